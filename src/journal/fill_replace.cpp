@@ -1,12 +1,12 @@
 #include "journal/fill_replace.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/db/error.h"
-#include "journal/dataset_reload.h"
 #include "journal/field_values.h"
 #include "util/amounts.h"
 #include "util/numbers.h"
@@ -16,8 +16,11 @@
 namespace tarvo {
 namespace {
 
-const db::Column* realColumn(const db::Dataset& lines, std::string_view name) {
-    for (const db::Column& column : lines.columns())
+// The server reports this many decimals for a floating-point column declared without them.
+constexpr unsigned kNotFixedDecimals = 31;
+
+const db::Column* realColumn(const db::Dataset& rows, std::string_view name) {
+    for (const db::Column& column : rows.columns())
         if (db::sameName(column.name, name)) return &column;
     return nullptr;
 }
@@ -35,26 +38,30 @@ TFFillAndReplace::Kind kindOf(const db::Column& column) {
 
 }  // namespace
 
-bool TFFillAndReplace::isChangeableColumn(const db::Dataset& lines, std::string_view column) {
-    return realColumn(lines, column) && !db::sameName(column, "id") && !db::sameName(column, "nalogid");
+bool TFFillAndReplace::isChangeableColumn(const db::Dataset& rows, std::string_view column,
+                                          const FillReplaceScope& scope) {
+    const auto refused = [column](const std::string& name) { return db::sameName(name, column); };
+    return realColumn(rows, column) && !scope.table.empty() &&
+           std::none_of(scope.refusedColumns.begin(), scope.refusedColumns.end(), refused);
 }
 
-TFFillAndReplace::TFFillAndReplace(db::Connection& connection, std::string table, db::Dataset& lines,
-                                   long long nalogid, std::string column, UserPrompt& prompt,
-                                   std::function<void()> afterChange)
+TFFillAndReplace::TFFillAndReplace(db::Connection& connection, db::Dataset& rows, std::string column,
+                                   FillReplaceScope scope, UserPrompt& prompt, std::function<void()> afterChange)
     : connection_(connection),
-      table_(std::move(table)),
-      lines_(lines),
-      nalogid_(nalogid),
+      rows_(rows),
       column_(std::move(column)),
+      scope_(std::move(scope)),
       prompt_(prompt),
       afterChange_(std::move(afterChange)) {
-    if (!isChangeableColumn(lines_, column_)) throw std::invalid_argument("Kolona se ne može mijenjati: " + column_);
-    kind_ = kindOf(*realColumn(lines_, column_));
+    if (!isChangeableColumn(rows_, column_, scope_))
+        throw std::invalid_argument("Kolona se ne može mijenjati: " + column_);
+    meta_ = *realColumn(rows_, column_);
+    kind_ = kindOf(meta_);
+    keyColumn_ = meta_.primaryKey || db::sameName(column_, "id");
 }
 
 void TFFillAndReplace::ukljuciPosebniUslov(std::string column, std::string value) {
-    if (!realColumn(lines_, column)) throw std::invalid_argument("Nepoznata kolona: " + column);
+    if (!realColumn(rows_, column)) throw std::invalid_argument("Nepoznata kolona: " + column);
     conditionVisible_ = true;
     conditionColumn_ = std::move(column);
     conditionValue_ = std::move(value);
@@ -71,7 +78,7 @@ std::string_view TFFillAndReplace::groupCaption() const {
 }
 
 void TFFillAndReplace::FormActivate(Date today) {
-    const db::Value value = lines_.isOpen() && !lines_.eof() ? lines_.field(column_) : db::Value::null();
+    const db::Value value = rows_.isOpen() && !rows_.eof() ? rows_.field(column_) : db::Value::null();
     std::optional<Date> date = kind_ == Kind::Date ? dateOf(value) : std::nullopt;
     findIsNull_ = value.isNull() || (kind_ == Kind::Date && !date);
     if (findIsNull_) {
@@ -85,7 +92,7 @@ void TFFillAndReplace::FormActivate(Date today) {
         return;
     }
     switch (kind_) {
-        case Kind::Float: find_ = generalNumberText(value.asDouble(), 10); break;
+        case Kind::Float: find_ = generalNumberText(value.asDouble(), decimals()); break;
         case Kind::Date: find_ = formatDate(*date); break;
         case Kind::Integer:
         case Kind::Text: find_ = value.asString(); break;
@@ -103,7 +110,7 @@ std::optional<std::string> TFFillAndReplace::literal(const std::string& text) co
             if (auto number = parseWholeNumber(text)) return std::to_string(*number);
             return std::nullopt;
         case Kind::Float:
-            if (auto amount = tryParseAmount(text, true)) return roundedDecimalText(*amount, 2);
+            if (auto amount = tryParseAmount(text, true)) return roundedDecimalText(*amount, decimals());
             return std::nullopt;
         case Kind::Date:
             if (auto date = parseDate(text)) return "\"" + formatIsoDate(*date) + "\"";
@@ -113,10 +120,14 @@ std::optional<std::string> TFFillAndReplace::literal(const std::string& text) co
     return "\"" + escapeSqlString(text) + "\"";
 }
 
-// Amounts are compared at whole cents.
+// Stored doubles are shown and compared at the column's own decimals; without them, at whole cents.
+int TFFillAndReplace::decimals() const {
+    return meta_.decimals < kNotFixedDecimals ? static_cast<int>(meta_.decimals) : 2;
+}
+
 std::string TFFillAndReplace::comparedColumn() const {
     const std::string column = db::quoteIdentifier(column_);
-    return kind_ == Kind::Float ? "round(" + column + ",2)" : column;
+    return kind_ == Kind::Float ? "round(" + column + "," + std::to_string(decimals()) + ")" : column;
 }
 
 std::optional<unsigned long long> TFFillAndReplace::izvrsiPromjenu() {
@@ -124,25 +135,32 @@ std::optional<unsigned long long> TFFillAndReplace::izvrsiPromjenu() {
         prompt_.message("Neispravna vrijednost \"" + text + "\" za kolonu " + column_ + "!");
         return std::nullopt;
     };
+    if (mode_ == Mode::Fill && !fillAllowed()) {
+        prompt_.message("Ključnu kolonu \"" + column_ + "\" nije moguće popuniti istom vrijednošću u svim slogovima!");
+        return std::nullopt;
+    }
     const std::optional<std::string> replacement = literal(replace_);
     if (!replacement) return refuse(replace_);
-    std::string sql = "update " + table_ + " set " + db::quoteIdentifier(column_) + "=" + *replacement +
-                      " where nalogid=" + std::to_string(nalogid_);
+    std::vector<std::string> conditions;
+    if (!scope_.condition.empty()) conditions.push_back(scope_.condition);
     if (conditionVisible_ && !conditionValue_.empty())
-        sql += " and " + db::quoteIdentifier(conditionColumn_) + "=\"" + escapeSqlString(conditionValue_) + "\"";
+        conditions.push_back(db::quoteIdentifier(conditionColumn_) + "=\"" + escapeSqlString(conditionValue_) + "\"");
     if (mode_ == Mode::Replace) {
         if (findIsNull_) {
-            sql += " and " + db::quoteIdentifier(column_) + " is null";
+            conditions.push_back(db::quoteIdentifier(column_) + " is null");
         } else {
             const std::optional<std::string> found = literal(find_);
             if (!found) return refuse(find_);
-            sql += " and " + comparedColumn() + "=" + *found;
+            conditions.push_back(comparedColumn() + "=" + *found);
         }
     }
+    std::string sql = "update " + db::quoteQualified(scope_.table) + " set " + db::quoteIdentifier(column_) + "=" +
+                      *replacement;
+    for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " where " : " and ") + conditions[i];
     unsigned long long changed = 0;
     try {
         changed = connection_.execute(sql);
-        reloadDataset(lines_);
+        rows_.refresh();
     } catch (const db::DbError& error) {
         prompt_.message(error.what());
         return std::nullopt;
