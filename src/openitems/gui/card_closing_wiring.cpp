@@ -19,8 +19,10 @@ void wireCardClosing(shell::TForm1& window, Session& session) {
         dialog.setPatternsRemembered([&window] { window.setOstalePar(); });
         window.scaleWindow(&dialog);
         dialog.exec();
-        if (dialog.generated())
-            if (auto* panel = window.findChild<journal::VoucherPanel*>()) panel->refresh();
+        if (!dialog.generated()) return;
+        if (auto* panel = window.findChild<journal::VoucherPanel*>()) panel->refresh();
+        // The accountant goes on in the voucher entry with the keyboard.
+        window.activateWindow();
     });
 }
 

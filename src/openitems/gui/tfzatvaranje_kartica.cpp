@@ -116,6 +116,8 @@ TFZatvaranjeKartica::TFZatvaranjeKartica(closing::CardClosing& closing, Paramete
     RGnacin_ = radioGroup(this, methods, {"protustav", "storno"}, false);
     static_cast<QFormLayout*>(groups_[2]->layout())->addRow(methods);
 
+    // The room of the hidden groups stays below the shown one.
+    layout->addStretch();
     auto* buttons = new QHBoxLayout;
     auto* generisi = button("BitBtn1", "GENERIŠI NALOG", this);
     auto* odustani = button("BitBtn2", "ODUSTANI", this);
