@@ -268,6 +268,22 @@ TEST_F(Closing, AnOpenVoucherIsNeverTouched) {
     EXPECT_EQ(count("select count(*) from " + work() + ".konnal"), 1);
 }
 
+// A line the entry cannot save stops the run; the started voucher stays open for the accountant.
+TEST_F(Closing, ARefusedLineStopsTheRun) {
+    book({{"270", 0, 800, 0}, {"470", 0, 0, 500}, {"2000", 0, 0, 300}});
+    fin.execute("rename table " + work() + ".konnal to " + work() + ".konnal_away");
+    const ClosingResult result = generate(ClosingKind::Pdv, request());
+    fin.execute("rename table " + work() + ".konnal_away to " + work() + ".konnal");
+    EXPECT_TRUE(result.voucherOpen);
+    EXPECT_EQ(result.lines, 0);
+    EXPECT_TRUE(entry->isVoucherOpen());
+    EXPECT_EQ(lastMessage(), "Generisanje naloga je prekinuto nakon 0 stavki. Nalog ostaje otvoren: provjerite ga, "
+                             "dovršite ili otkažite.");
+    ASSERT_GE(prompt.messages.size(), 2u);
+    EXPECT_NE(prompt.messages[prompt.messages.size() - 2].find("konnal"), std::string::npos)
+        << "the entry said why: " << prompt.messages[prompt.messages.size() - 2];
+}
+
 TEST_F(Closing, TheGeneratedVoucherPostsLikeAnyOther) {
     book(kExampleYear);
     ASSERT_TRUE(generate(ClosingKind::PrihodiIRashodi, request()).voucherOpen);
