@@ -69,11 +69,6 @@ long long balanceCents(const db::Row& row, size_t udug, size_t upot) {
 
 std::string firstCharacter(const std::string& kontoid) { return utf8Substr(kontoid, 0, 1); }
 
-std::string interruptedMessage(long long lines) {
-    return "Generisanje naloga je prekinuto nakon " + std::to_string(lines) +
-           " stavki. Nalog ostaje otvoren: provjerite ga, dovršite ili otkažite.";
-}
-
 }  // namespace
 
 CardClosing::CardClosing(db::Connection& fin, std::string books, VoucherEntry& entry, UserPrompt& prompt)
@@ -85,6 +80,14 @@ ClosingResult CardClosing::say(std::string text, ClosingResult result) {
     prompt_.message(text);
     result.message = std::move(text);
     return result;
+}
+
+ClosingResult CardClosing::finished(long long added, bool failed, std::string done) {
+    const ClosingResult open{true, added, {}};
+    if (!failed) return say(std::move(done), open);
+    return say("Generisanje naloga je prekinuto nakon " + std::to_string(added) +
+                   " stavki. Nalog ostaje otvoren: provjerite ga, dovršite ili otkažite.",
+               open);
 }
 
 ClosingResult CardClosing::BitBtn1Click(ClosingKind kind, const ClosingRequest& request) {
@@ -161,9 +164,8 @@ ClosingResult CardClosing::zatvaranjePrihodaIRashoda(const ClosingRequest& reque
         lines.debit(a.gubitak, expense - revenue);
     }
 
-    ClosingResult result{true, lines.added(), {}};
-    if (lines.failed()) return say(interruptedMessage(lines.added()), result);
-    return say("Broj generisanih stavki je: " + std::to_string(cards.size()) + ". Dovršite nalog...", result);
+    return finished(lines.added(), lines.failed(),
+                    "Broj generisanih stavki je: " + std::to_string(cards.size()) + ". Dovršite nalog...");
 }
 
 ClosingResult CardClosing::zatvaranjaPDV(const ClosingRequest& request) {
@@ -207,9 +209,8 @@ ClosingResult CardClosing::zatvaranjaPDV(const ClosingRequest& request) {
         lines.credit(offset.potrazivanje, offset.cents);
         lines.debit(offset.obaveza, offset.cents);
     }
-    ClosingResult result{true, lines.added(), {}};
-    if (lines.failed()) return say(interruptedMessage(lines.added()), result);
-    return say("Generisan nalog sa " + std::to_string(lines.added()) + " stavki. Dovršite nalog...", result);
+    return finished(lines.added(), lines.failed(),
+                    "Generisan nalog sa " + std::to_string(lines.added()) + " stavki. Dovršite nalog...");
 }
 
 ClosingResult CardClosing::ostalaZatvaranja(const ClosingRequest& request) {
@@ -251,9 +252,8 @@ ClosingResult CardClosing::ostalaZatvaranja(const ClosingRequest& request) {
         if (balance > 0) lines.credit(kontoid, balance, partnerid);
         else lines.debit(kontoid, -balance, partnerid);
     }
-    ClosingResult result{true, lines.added(), {}};
-    if (lines.failed()) return say(interruptedMessage(lines.added()), result);
-    return say("Broj generisanih stavki je: " + std::to_string(cards.size()) + ". Obradite nalog...", result);
+    return finished(lines.added(), lines.failed(),
+                    "Broj generisanih stavki je: " + std::to_string(cards.size()) + ". Obradite nalog...");
 }
 
 }  // namespace tarvo::closing

@@ -67,6 +67,8 @@ public:
 
 private:
     ClosingResult say(std::string text, ClosingResult result = {});
+    // A voucher was started: `done` when every line went in, else that the run stopped.
+    ClosingResult finished(long long added, bool failed, std::string done);
 
     db::Connection& fin_;
     std::string books_;

@@ -144,10 +144,6 @@ void TFZatvaranjeKartica::setHeldPatterns(std::string prihodi, std::string rasho
     heldPrihodi_ = std::move(prihodi);
     heldRashodi_ = std::move(rashodi);
     patternsHeld_ = true;
-    if (activated_) {
-        Eprihodi_->setText(qs(heldPrihodi_));
-        Erashodi_->setText(qs(heldRashodi_));
-    }
 }
 
 void TFZatvaranjeKartica::showEvent(QShowEvent* event) {

@@ -31,7 +31,8 @@ public:
     TFZatvaranjeKartica(closing::CardClosing& closing, ParameterTable& parameters, const db::Dataset& vrstanal,
                         int businessYear, UserPrompt& prompt, QWidget* parent = nullptr);
 
-    // The revenue and expense expressions the main window holds; shown instead of the stored ones.
+    // The revenue and expense expressions the main window holds, shown instead of the stored ones (before the
+    // window is first shown).
     void setHeldPatterns(std::string prihodi, std::string rashodi);
     // Runs after "zapamti" stored new expressions, so the main window takes them at once.
     void setPatternsRemembered(std::function<void()> hook) { patternsRemembered_ = std::move(hook); }
