@@ -268,6 +268,19 @@ TEST_F(Closing, AnOpenVoucherIsNeverTouched) {
     EXPECT_EQ(count("select count(*) from " + work() + ".konnal"), 1);
 }
 
+// An expression the server cannot read shows the query and the server's complaint; nothing is generated.
+TEST_F(Closing, ABrokenExpressionShowsTheQuery) {
+    book(kExampleYear);
+    ClosingRequest r = request();
+    r.accounts.prihodKontoRLike = "^6(";
+    const ClosingResult result = generate(ClosingKind::PrihodiIRashodi, r);
+    EXPECT_FALSE(result.voucherOpen);
+    EXPECT_EQ(workingVouchers(), 0);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages.front().rfind("GREŠKA! upit=select s.kontoid", 0), 0u) << prompt.messages.front();
+    EXPECT_NE(prompt.messages.front().find("rlike \"^6(|^5\""), std::string::npos) << prompt.messages.front();
+}
+
 // A line the entry cannot save stops the run; the started voucher stays open for the accountant.
 TEST_F(Closing, ARefusedLineStopsTheRun) {
     book({{"270", 0, 800, 0}, {"470", 0, 0, 500}, {"2000", 0, 0, 300}});
