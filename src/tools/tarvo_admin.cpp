@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogue/credentials.h"
 #include "data/catalogue/dm_firma.h"
 #include "data/catalogue/server_setup.h"
 #include "data/server/private_server.h"
@@ -47,6 +48,7 @@ int serverCommand(const std::vector<std::string>& args) {
     }
     if (server.port == 0) server.port = tarvo::server::freePort();
     tarvo::server::start(server);
+    if (fresh) tarvo::server::markThrowaway(server.dir);
     std::printf("server: 127.0.0.1:%u, %s\n", server.port, server.dir.c_str());
     return 0;
 }
@@ -79,13 +81,16 @@ int demoCommand(const std::vector<std::string>& args) {
         else return usage();
     }
     const std::string host = "127.0.0.1";
-    if (tarvo::server::ensureServer(host, port, tarvo::server::defaultServerDir()))
+    tarvo::db::ConnectionParams server;
+    server.port = port;
+    tarvo::db::ConnectionParams probe = server;
+    probe.host = host;
+    probe.passwords = tarvo::rootPasswords();
+    if (tarvo::server::ensureServer(probe, tarvo::server::defaultServerDir()))
         std::printf("server: pokrenut privatni server %s:%u, %s\n", host.c_str(), port,
                     tarvo::server::defaultServerDir().c_str());
 
     ConsolePrompt prompt;
-    tarvo::db::ConnectionParams server;
-    server.port = port;
     tarvo::TDM_firma catalogue(prompt, tarvo::HostArgument::parse(host), server);
     if (!catalogue.srediKonekciju()) return 1;
     const tarvo::CreationReport prepared = prepareServer(catalogue);
