@@ -108,7 +108,7 @@ std::string ReportFixture::naziv(int id) { return fmt::format("stavka-{:03d}", i
 
 double ReportFixture::iznos(int id) { return id * 1.25 + 0.3; }
 
-std::string ReportFixture::pdfText(const std::filesystem::path& file) {
+std::string ReportFixture::pdfTextOf(const std::filesystem::path& file) {
   int status = 0;
   const std::string check = run("qpdf --check '" + file.string() + "'", status);
   EXPECT_EQ(status, 0) << check;

@@ -58,7 +58,12 @@ class ReportFixture : public ::testing::Test {
   static double iznos(int id);
 
   // pdftotext of a file, pages separated by form feeds; qpdf --check must pass.
-  static std::string pdfText(const std::filesystem::path& file);
+  static std::string pdfText(const std::filesystem::path& file) { return pdfTextOf(file); }
+
+ public:
+  static std::string pdfTextOf(const std::filesystem::path& file);
+
+ protected:
   std::filesystem::path outputFile(const std::string& name) const;
 
   ScratchDatabase db{"rep"};
