@@ -12,6 +12,7 @@
 #include "data/catalogue/server_setup.h"
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
+#include "tools/admin_report.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -22,7 +23,10 @@ int usage() {
         "upotreba:\n"
         "  tarvo-admin server start [--dir FOLDER] [--port N] [--fresh]   (N = 0: slobodan port)\n"
         "  tarvo-admin server stop [--dir FOLDER]\n"
-        "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n",
+        "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
+        "  tarvo-admin report BROJ --company ID --year GGGG [--port P] [--ex KATALOG] [--key IME=VRIJEDNOST]...\n"
+        "              [--master SQL --master-key IME=PREDLOZAK... [--flowing]] -o FAJL.pdf\n"
+        "  tarvo-admin report-install [--port P] [--ex KATALOG]\n",
         stderr);
     return 2;
 }
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "server") return serverCommand({args.begin() + 1, args.end()});
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
+        if (args[0] == "report") return tarvo::admin::reportCommand({args.begin() + 1, args.end()});
+        if (args[0] == "report-install") return tarvo::admin::reportInstallCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

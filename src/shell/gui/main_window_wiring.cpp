@@ -3,6 +3,7 @@
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
 
@@ -25,6 +26,7 @@ void wireMainWindow(TForm1& window, Session& session) {
     for (const auto& command : journal::voucherCommands(*panel)) window.setHandler(command.handler, command.run, command.enabled);
     for (const auto& condition : journal::voucherConditions(*panel)) window.setCondition(condition.name, condition.holds);
     panel->setIdentBrojObavezan(window.globalSwitches().identBrojPartneraObavezan);
+    reporting::wireReports(window, session, *panel);
     session.entry().setBooksChangedHandler([&session] { session.data().MyTable_nalog().refresh(); });
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
