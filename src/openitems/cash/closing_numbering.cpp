@@ -13,13 +13,9 @@ namespace {
 
 constexpr const char* kNovaTemeljnica = "#novatem#";
 
-// The cash vouchers' lines in the books and in preparation, the generated voucher left out.
-std::string cashLines(const std::string& fin, const std::string& work, long long cashType, long long generated) {
-    const std::string type = std::to_string(cashType);
-    return "(select a.dokument,a.datum from " + fin + ".konnal a join " + fin +
-           ".nalog b on a.nalogid=b.id where b.vnalid=" + type + " union all select a.dokument,a.datum from " + work +
-           ".konnal a join " + work + ".nalog b on a.nalogid=b.id where b.vnalid=" + type +
-           " and a.nalogid<>" + std::to_string(generated) + ") x";
+// The posted lines of the cash vouchers.
+std::string postedCashLines(const std::string& fin, long long cashType) {
+    return fin + ".konnal a join " + fin + ".nalog b on a.nalogid=b.id where b.vnalid=" + std::to_string(cashType);
 }
 
 long long wholeNumber(const db::Value& value) { return static_cast<long long>(std::floor(value.asDouble())); }
@@ -36,7 +32,7 @@ std::optional<CashNumbers> numbersAfter(const std::string& zadnjiBrDnevnika) {
 }
 
 CashNumbers startingNumbers(db::Connection& connection, const std::string& fin, const std::string& work,
-                            long long cashType, long long generated, const ClosingStart& start) {
+                            long long cashType, const ClosingStart& start) {
     const bool typed = start.nePrviPrvi && !trimmed(start.zadnjiBrDnevnika).empty();
     if (typed) {
         if (std::optional<CashNumbers> numbers = numbersAfter(start.zadnjiBrDnevnika)) return *numbers;
@@ -44,10 +40,10 @@ CashNumbers startingNumbers(db::Connection& connection, const std::string& fin, 
     CashNumbers numbers;
     numbers.temeljnica = nextCashDocumentNumber(connection, fin, work, cashType);
     if (typed) return numbers;
-    const std::string lines = cashLines(fin, work, cashType, generated);
+    const std::string lines = postedCashLines(fin, cashType);
     long long journal = wholeNumber(connection.scalar(
-        "select ifnull(max(1*substring_index(dokument,\"#DB:\",-1)),0) from " + lines));
-    if (journal <= 0) journal = connection.scalar("select count(distinct datum) from " + lines).asInt();
+        "select ifnull(max(1*substring_index(a.dokument,\"#DB:\",-1)),0) from " + lines));
+    if (journal <= 0) journal = connection.scalar("select count(distinct a.datum) from " + lines).asInt();
     numbers.dnevnik = journal + 1;
     return numbers;
 }

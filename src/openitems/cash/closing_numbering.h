@@ -20,12 +20,12 @@ struct CashNumbers {
 // The text "T/J" of the last document and journal gives T + 1 and J + 1; nothing for any other text.
 std::optional<CashNumbers> numbersAfter(const std::string& zadnjiBrDnevnika);
 
-// Where the voucher `generated` (in the working copy) continues: after the typed "T/J" when the start group
-// is ticked and the text is given; otherwise after the highest numbers of the cash vouchers (type
-// `cashType`) in the books and in preparation. A journal number that is no number counts the days instead.
-// A typed text that is not a pair of numbers starts the journal at 1. Throws db::DbError.
+// Where the numbering continues: after the typed "T/J" when the start group is ticked and the text is given.
+// Otherwise the document after the highest one of the cash vouchers (type `cashType`) posted and in
+// preparation, and the journal after the highest one posted (the number of posted days when there is
+// none). A typed text that is not a pair of numbers starts the journal at 1. Throws db::DbError.
 CashNumbers startingNumbers(db::Connection& connection, const std::string& fin, const std::string& work,
-                            long long cashType, long long generated, const ClosingStart& start);
+                            long long cashType, const ClosingStart& start);
 
 // Numbers the voucher's lines in the order of date and line number: each "#novatem#" line opens the next
 // cash document, each new date the next journal, and every line gets "T#DB:J" and its place as `rbr`.

@@ -132,7 +132,7 @@ void CashCardClosing::addPair(const ClosingRow& row, int keptSign, const Closing
 void CashCardClosing::numberLines(const ClosingRequest& request) {
     try {
         const long long cashType = parseWholeNumber(entry_.settings().sifraNalogaBlagajne).value_or(2);
-        const CashNumbers start = startingNumbers(fin_, books_.fin, work_, cashType, *voucher_, request.start);
+        const CashNumbers start = startingNumbers(fin_, books_.fin, work_, cashType, request.start);
         renumberVoucher(fin_, work_, *voucher_, start);
     } catch (const db::DbError& error) {
         prompt_.message(error.what());
