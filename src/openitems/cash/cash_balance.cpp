@@ -62,6 +62,6 @@ PreviousBalance balanceBeforeMonth(db::Connection& connection, const std::string
                        businessYear);
 }
 
-std::string balanceText(double saldo) { return formatFixed(2, 10, true, saldo); }
+std::string balanceText(double saldo) { return formatFixed(2, 10, false, saldo); }
 
 }  // namespace tarvo::cash

@@ -31,7 +31,7 @@ PreviousBalance balanceBeforeVoucher(db::Connection& connection, const std::stri
 PreviousBalance balanceBeforeMonth(db::Connection& connection, const std::string& fin, std::string_view cashAccount,
                                    int businessYear, int fromMonth);
 
-// Edit2's text: two decimals with a point, right-aligned in 10 characters.
+// Edit2's text: two decimals with a comma, right-aligned in 10 characters.
 std::string balanceText(double saldo);
 
 }  // namespace tarvo::cash
