@@ -13,15 +13,17 @@
 #include <QVBoxLayout>
 
 #include "data/db/dataset.h"
+#include "journal/gui/cell_text.h"
 #include "ui/dataset_model.h"
 #include "ui/enter_as_tab.h"
 #include "util/numbers.h"
+#include "util/paths.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::openitems {
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+using journal::qs;
 
 QDate qdate(Date date) {
     return QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
@@ -48,7 +50,7 @@ const std::vector<std::string> kGridColumns = {"datum", "nazivkonta", "potrazuje
 
 CashPrintWindow::CashPrintWindow(std::unique_ptr<cash::CashPrintBase> core, UserPrompt& prompt, const QString& caption,
                                  const QString& selectCaption, QWidget* parent)
-    : QDialog(parent), core_(std::move(core)), prompt_(prompt) {
+    : QDialog(parent), core_(std::move(core)), prompt_(prompt), output_(familyFolder() / "my_preview.pdf") {
     setWindowTitle(caption);
     resize(1000, 600);
     auto* layout = new QVBoxLayout(this);
@@ -130,7 +132,7 @@ void CashPrintWindow::showBalance() {
 void CashPrintWindow::showRows() {
     db::Dataset* rows = core_->rows();
     if (!rows) return;
-    model_ = std::make_unique<ui::DatasetModel>(*rows, kGridColumns);
+    model_ = std::make_unique<ui::DatasetModel>(*rows, kGridColumns, journal::cellText);
     grid_->setModel(model_.get());
 }
 

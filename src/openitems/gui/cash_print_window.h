@@ -69,7 +69,7 @@ private:
     QPushButton* print_ = nullptr;
     QTableView* grid_ = nullptr;
     std::unique_ptr<ui::DatasetModel> model_;
-    std::filesystem::path output_ = "my_preview.pdf";
+    std::filesystem::path output_;
     bool openViewer_ = true;
 };
 
