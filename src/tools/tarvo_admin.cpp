@@ -13,6 +13,7 @@
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
 #include "tools/admin_report.h"
+#include "tools/admin_cash.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -26,7 +27,9 @@ int usage() {
         "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
         "  tarvo-admin report BROJ --company ID --year GGGG [--port P] [--ex KATALOG] [--key IME=VRIJEDNOST]...\n"
         "              [--master SQL --master-key IME=PREDLOZAK... [--flowing]] -o FAJL.pdf\n"
-        "  tarvo-admin report-install [--port P] [--ex KATALOG]\n",
+        "  tarvo-admin report-install [--port P] [--ex KATALOG]\n"
+        "  tarvo-admin dnevnik-blagajne --company ID --year GGGG [--od M] [--do M] [--konto KONTO] [--port P] -o FAJL.pdf\n"
+        "Opis svake komande: man tarvo-admin\n",
         stderr);
     return 2;
 }
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
         if (args[0] == "report") return tarvo::admin::reportCommand({args.begin() + 1, args.end()});
         if (args[0] == "report-install") return tarvo::admin::reportInstallCommand({args.begin() + 1, args.end()});
+        if (args[0] == "dnevnik-blagajne") return tarvo::admin::cashJournalCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

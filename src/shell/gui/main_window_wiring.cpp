@@ -3,6 +3,7 @@
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "openitems/gui/cash_wiring.h"
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -69,6 +70,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         }
         window.setOstalePar();
     });
+
+    openitems::wireCashDesk(window, session);
 }
 
 }  // namespace tarvo::shell
