@@ -3,6 +3,7 @@
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "openitems/gui/card_closing_wiring.h"
 #include "openitems/gui/cash_wiring.h"
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
@@ -59,6 +60,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         window.scaleWindow(&administration);
         administration.exec();
     });
+
+    wireCardClosing(window, session);
 
     window.setHandler("osvjeziPodatke1Click", [&window, &session, panel] {
         try {
