@@ -40,8 +40,9 @@ void createDatabaseWithTables(db::Connection& connection, const std::string& dat
 CreationReport createCataloguedDatabases(db::Connection& connection, const CatalogueNames& names,
                                          const BazaFilter& filter, std::string_view orgTipForNew);
 
-// The working database with its two tables, and the catalogue database with its nine tables and the four
-// database roles; whatever exists already is left as it is. The catalogue is the current database afterwards.
+// The working database with its two tables, and the catalogue database with its nine tables, the five
+// bank-statement tables and the four database roles; whatever exists already is left as it is. The
+// catalogue is the current database afterwards.
 CreationReport createCatalogue(db::Connection& connection, const CatalogueNames& names);
 
 }  // namespace tarvo
