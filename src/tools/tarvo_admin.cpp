@@ -11,6 +11,7 @@
 #include "data/catalogue/server_setup.h"
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
+#include "tools/admin_bank.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -23,6 +24,7 @@ int usage() {
         "  tarvo-admin server stop [--dir FOLDER]\n"
         "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n",
         stderr);
+    std::fputs(tarvo::admin::kBankUsage, stderr);
     return 2;
 }
 
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "server") return serverCommand({args.begin() + 1, args.end()});
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
+        if (args[0] == "bank") return tarvo::admin::bankCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

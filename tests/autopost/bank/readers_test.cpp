@@ -3,6 +3,7 @@
 #include <string>
 
 #include "autopost/bank/camt053_reader.h"
+#include "autopost/bank/camt053_writer.h"
 #include "autopost/bank/csv_statement_reader.h"
 #include "util/files.h"
 
@@ -171,6 +172,22 @@ TEST(CsvStatement, AMalformedFileIsRefusedWithTheRowAndTheReason) {
     EXPECT_NE(refusal([&] { readCsvStatement(csv, withoutNumber); }).find("Broj izvoda nije naveden"), std::string::npos);
     EXPECT_NE(refusal([&] { CsvMapping::parse("datum"); }).find("polje=kolona"), std::string::npos);
     EXPECT_NE(refusal([&] { CsvMapping::parse("datum=1,saldo=2"); }).find("Nepoznato polje"), std::string::npos);
+}
+
+TEST(Camt053, WhatTheWriterWritesReadsBackTheSame) {
+    const BankStatement original = readCamt053(fixture("statement_15.xml")).front();
+    const std::vector<BankStatement> again = readCamt053(camt053Xml(original));
+    ASSERT_EQ(again.size(), 1u);
+    const BankStatement& copy = again.front();
+    EXPECT_EQ(copy.oznaka, original.oznaka);
+    EXPECT_EQ(copy.broj, original.broj);
+    EXPECT_EQ(copy.racun, original.racun);
+    EXPECT_EQ(copy.banka, original.banka);
+    EXPECT_EQ(copy.vlasnik, original.vlasnik);
+    EXPECT_EQ(copy.datum, original.datum);
+    EXPECT_EQ(copy.pocetnoStanje, original.pocetnoStanje);
+    EXPECT_EQ(copy.krajnjeStanje, original.krajnjeStanje);
+    EXPECT_EQ(statementFingerprint(copy, original.racun), statementFingerprint(original, original.racun));
 }
 
 TEST(StatementFingerprint, FollowsTheContentAndNotTheNumber) {
