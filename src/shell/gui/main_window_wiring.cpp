@@ -1,8 +1,10 @@
 #include "shell/gui/main_window_wiring.h"
 
+#include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "openitems/gui/wiring.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
 
@@ -26,6 +28,9 @@ void wireMainWindow(TForm1& window, Session& session) {
     for (const auto& condition : journal::voucherConditions(*panel)) window.setCondition(condition.name, condition.holds);
     panel->setIdentBrojObavezan(window.globalSwitches().identBrojPartneraObavezan);
     session.entry().setBooksChangedHandler([&session] { session.data().MyTable_nalog().refresh(); });
+
+    autopost::wireBankPosting(window, session);
+    openitems::wireBankStatements(window, session);
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
 
