@@ -14,6 +14,7 @@
 #include "lifecycle/demo/demo_books.h"
 #include "tools/admin_report.h"
 #include "tools/admin_cash.h"
+#include "tools/admin_bank.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -31,6 +32,7 @@ int usage() {
         "  tarvo-admin dnevnik-blagajne --company ID --year GGGG [--od M] [--do M] [--konto KONTO] [--port P] -o FAJL.pdf\n"
         "Opis svake komande: man tarvo-admin\n",
         stderr);
+    std::fputs(tarvo::admin::kBankUsage, stderr);
     return 2;
 }
 
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
         if (args[0] == "report") return tarvo::admin::reportCommand({args.begin() + 1, args.end()});
         if (args[0] == "report-install") return tarvo::admin::reportInstallCommand({args.begin() + 1, args.end()});
         if (args[0] == "dnevnik-blagajne") return tarvo::admin::cashJournalCommand({args.begin() + 1, args.end()});
+        if (args[0] == "bank") return tarvo::admin::bankCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

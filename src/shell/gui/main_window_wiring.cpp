@@ -1,8 +1,10 @@
 #include "shell/gui/main_window_wiring.h"
 
+#include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "openitems/gui/bank_statements_wiring.h"
 #include "openitems/gui/card_closing_wiring.h"
 #include "openitems/gui/cash_wiring.h"
 #include "reporting/gui/wire_reports.h"
@@ -30,6 +32,9 @@ void wireMainWindow(TForm1& window, Session& session) {
     panel->setIdentBrojObavezan(window.globalSwitches().identBrojPartneraObavezan);
     reporting::wireReports(window, session, *panel);
     session.entry().setBooksChangedHandler([&session] { session.data().MyTable_nalog().refresh(); });
+
+    autopost::wireBankPosting(window, session);
+    openitems::wireBankStatements(window, session);
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
 
