@@ -11,6 +11,7 @@
 #include "data/catalogue/server_setup.h"
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
+#include "tools/admin_archive.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -21,7 +22,9 @@ int usage() {
         "upotreba:\n"
         "  tarvo-admin server start [--dir FOLDER] [--port N] [--fresh]   (N = 0: slobodan port)\n"
         "  tarvo-admin server stop [--dir FOLDER]\n"
-        "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n",
+        "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
+        "  tarvo-admin archive [--all | --company ID --year Y] [--permanent [--replace]] [--batch] [--folder DIR] [--port P]\n"
+        "  tarvo-admin restore FILE [--year Y] [--port P]\n",
         stderr);
     return 2;
 }
@@ -119,6 +122,8 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "server") return serverCommand({args.begin() + 1, args.end()});
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
+        if (args[0] == "archive") return tarvo::admin::archiveCommand({args.begin() + 1, args.end()});
+        if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
