@@ -32,7 +32,7 @@ std::string fnv1a(std::string_view text) {
 void writeArchiveScript(db::Connection& connection, const std::vector<ArchivedDatabase>& databases,
                         const std::string& fingerprint, std::ostream& out,
                         const std::function<void(const std::string&)>& onTable) {
-    out << kFingerprintMark << fingerprint << "\n";
+    if (!fingerprint.empty()) out << kFingerprintMark << fingerprint << "\n";
     // Rows with id 0 must keep it.
     out << "SET SQL_MODE='NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION';\n";
     for (const ArchivedDatabase& archived : databases) {

@@ -19,7 +19,8 @@ struct ArchivedDatabase {
 };
 
 // Writes a script that rebuilds the tables in databases of the same names (creating them when missing),
-// ids and NULLs as they are. The first line carries the fingerprint of the data the archive was made from.
+// ids and NULLs as they are. The first line carries the fingerprint of the data the archive was made from,
+// when one is given.
 void writeArchiveScript(db::Connection& connection, const std::vector<ArchivedDatabase>& databases,
                         const std::string& fingerprint, std::ostream& out,
                         const std::function<void(const std::string&)>& onTable);
