@@ -4,6 +4,7 @@
 #include "archive_fixture.h"
 #include "lifecycle/archive/archive_restore.h"
 #include "lifecycle/archive/batch_archive.h"
+#include "lifecycle/transfer/prijem.h"
 
 using namespace tarvo;
 
@@ -82,4 +83,32 @@ TEST(BatchArchive, AFailingDumpLeavesNoFile) {
     EXPECT_FALSE(made.ok());
     for (const auto& entry : std::filesystem::directory_iterator(f.folder))
         EXPECT_EQ(entry.path().filename().string().find("fin_"), std::string::npos) << entry.path();
+}
+
+TEST(Prijem, ReceivingADumpMakesASafetyArchiveFirstEvenWithoutChanges) {
+    test::ArchiveFixture f(20);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    ASSERT_EQ(f.archive(ArchiveKind::Safety).made.size(), 1u);
+    const auto before = f.checksums(f.firma.db_fin);
+    const std::filesystem::path dumps = f.folder / "dumps";
+    ASSERT_TRUE(runBatchArchive(f.catalogue.dm, f.firma, dumps, [](const std::string&) {}).ok());
+    std::filesystem::path finDump;
+    for (const auto& entry : std::filesystem::directory_iterator(dumps))
+        if (entry.path().filename().string().find("fin_") != std::string::npos) finDump = entry.path();
+    c.execute("delete from " + f.firma.db_fin + ".konnal");
+
+    PrijemRequest request;
+    request.files[1] = finDump;
+    request.archiveFolder = f.folder;
+    const PrijemResult received = izvrsiPrijem(f.catalogue.dm, f.firma, request, f.archiveDbs);
+    EXPECT_TRUE(received.ok);
+    EXPECT_EQ(received.messages.back(), "Prijem podataka završen!");
+    EXPECT_EQ(f.catalogued("sigurnosna").size(), 2u) << "the data as they were before the receive";
+    EXPECT_EQ(f.checksums(f.firma.db_fin), before);
+
+    request.files[1] = f.folder / "nema.sql";
+    const PrijemResult failed = izvrsiPrijem(f.catalogue.dm, f.firma, request, f.archiveDbs);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.messages.front().rfind("Tarvo......... - Greška!", 0), 0u);
 }
