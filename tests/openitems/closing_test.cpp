@@ -70,7 +70,9 @@ protected:
         EXPECT_EQ(header.at(0, 0).asInt(), kZakljucna);
         EXPECT_EQ(header.at(0, 1).asString(), opis);
         EXPECT_EQ(header.at(0, 2).asString(), "2024-12-31");
-        if (balanced) EXPECT_EQ(header.at(0, 3).asString(), header.at(0, 4).asString());
+        if (balanced) {
+            EXPECT_EQ(header.at(0, 3).asString(), header.at(0, 4).asString());
+        }
         const db::ResultSet sums = rows("select round(sum(duguje),2), round(sum(potrazuje),2) from " + work() +
                                         ".konnal where nalogid=" + std::to_string(entry->voucherId().value_or(0)));
         EXPECT_EQ(sums.at(0, 0).asString(), header.at(0, 3).asString());
