@@ -127,6 +127,11 @@ CreationReport createCataloguedDatabases(db::Connection& connection, const Catal
     return report;
 }
 
+void addWorkingOwnerColumn(db::Connection& connection, const std::string& work) {
+    connection.execute("alter table " + requireDatabaseName(work) + ".nalog add column if not exists " +
+                       kWorkingOwnerColumn + " varchar(64) not null default ''");
+}
+
 CreationReport createCatalogue(db::Connection& connection, const CatalogueNames& names) {
     CreationReport report;
     const std::string& ex = requireDatabaseName(names.ex);
@@ -134,6 +139,11 @@ CreationReport createCatalogue(db::Connection& connection, const CatalogueNames&
     if (enterDatabase(connection, work, report)) {
         createTable(connection, work, "nalog", report);
         createTable(connection, work, "konnal", report);
+        try {
+            addWorkingOwnerColumn(connection, work);
+        } catch (const db::DbError& error) {
+            report.failures.push_back("Tabela " + work + ".nalog: " + error.serverMessage());
+        }
     }
     if (!enterDatabase(connection, ex, report)) return report;
     for (const TableSetEntry& entry : catalogueTableSet()) createTable(connection, ex, entry.name, report);

@@ -1,4 +1,4 @@
-#include "openitems/gui/wiring.h"
+#include "openitems/gui/bank_statements_wiring.h"
 
 #include "openitems/gui/tbank_izvodi.h"
 #include "shell/gui/tform1.h"
