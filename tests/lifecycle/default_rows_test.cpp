@@ -66,10 +66,12 @@ TEST_F(DefaultRows, EveryFileLoadsIntoAFreshCompanyYear) {
         for (const std::filesystem::path& file : files) {
             std::string table = file.stem().string();
             if (table == "vbaze") continue;  // the catalogue's, checked above
-            if (table.rfind("konto_", 0) == 0) {
-                if (table != "konto_" + orgTip) continue;
-                table = "konto";
+            // Files of one organisation type each fill the table their name starts with.
+            for (const std::string typed : {"konto", "finsinteza"}) {
+                if (table.rfind(typed + "_", 0) != 0) continue;
+                table = table == typed + "_" + orgTip ? typed : "";
             }
+            if (table.empty()) continue;
             const std::optional<std::string> database = databaseOfTable(table, year.firma);
             ASSERT_TRUE(database) << file << " fills no table of a company";
             EXPECT_GT(rowsOf(*database, table), 0) << file;
