@@ -41,7 +41,7 @@ std::vector<std::string> sortedNames(std::span<const TableSetEntry> entries) {
 // The catalogue's own tables and the bank-statement tables created with it.
 std::vector<std::string> catalogueTables() {
     std::vector<std::string> names = sortedNames(catalogueTableSet());
-    for (const TableDefinition& table : bankStatementTableDefinitions()) names.emplace_back(table.name);
+    for (const TableDefinition& bank : bankStatementTableDefinitions()) names.emplace_back(bank.name);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -252,7 +252,7 @@ TEST(Creation, ASecondRunChangesNothing) {
                                              "finansije" + suffix, "materijal" + suffix, "opl" + suffix};
     connection.execute("insert into finansije" + suffix + ".nalog (vnalid, oznaka) values (2, '1')");
     const auto before = snapshot(connection, databases);
-    EXPECT_EQ(before.size(), 9u + 5u + 2u + 27u + 15u + 5u + 12u);
+    EXPECT_EQ(before.size(), 14u + 2u + 27u + 15u + 5u + 12u);
 
     EXPECT_TRUE(prepareServer(catalogue.dm).ok());
     EXPECT_TRUE(registerCompanyYear(catalogue.dm, fid, "Kelma", 2022).ok());
