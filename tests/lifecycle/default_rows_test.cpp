@@ -1,6 +1,8 @@
 // The default rows shipped with the program, loaded by the program's own creation of a company year.
 #include <gtest/gtest.h>
 
+#include "data/schema/default_rows.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -69,6 +71,10 @@ TEST_F(DefaultRows, EveryFileLoadsIntoAFreshCompanyYear) {
             if (table.rfind("konto_", 0) == 0) {
                 if (table != "konto_" + orgTip) continue;
                 table = "konto";
+            }
+            if (table.rfind("finsinteza", 0) == 0) {
+                if (file.filename() != defaultRowsFileName("finsinteza", orgTip)) continue;
+                table = "finsinteza";
             }
             const std::optional<std::string> database = databaseOfTable(table, year.firma);
             ASSERT_TRUE(database) << file << " fills no table of a company";
