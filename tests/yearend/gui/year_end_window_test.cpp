@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "shell/startup/session.h"
 #include "test_catalogue.h"
 #include "util/paths.h"
+#include "yearend/gui/tform_az_sinteza_fin.h"
 #include "yearend/gui/tform_zavrsni_obracun.h"
 
 using namespace tarvo;
@@ -86,6 +88,23 @@ TEST_F(YearEndWindow, GeneratesFillsAndExports) {
     form.Button2Click();
     EXPECT_TRUE(std::filesystem::exists(folder / "zo.xml"));
   });
+}
+
+TEST_F(YearEndWindow, PositionsEditorProposesTheNextPosition) {
+  yearend::TFormAzSintezaFin editor(session.data(), prompt, "PRED", window.get());
+  editor.show();
+  EXPECT_EQ(editor.grid()->model()->rowCount(), 80);
+  editor.dodaj();
+  auto* position = qobject_cast<QLineEdit*>(editor.inputFor("izvj_pozicija"));
+  auto* shortDescription = qobject_cast<QLineEdit*>(editor.inputFor("kratki_opis"));
+  ASSERT_TRUE(position && shortDescription);
+  EXPECT_EQ(position->text(), "00541");
+  EXPECT_EQ(shortDescription->text(), "214");
+  shortDescription->setText("99");
+  editor.DBEdit3Exit();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(editor.inputFor("reg_uslov"))->text(), "^99");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(editor.inputFor("dugi_opis"))->text(), "99");
+  editor.otkazi();
 }
 
 }  // namespace
