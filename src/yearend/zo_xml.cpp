@@ -1,12 +1,8 @@
 #include "yearend/zo_xml.h"
 
-#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "util/numbers.h"
 #include "yearend/xml_text.h"
