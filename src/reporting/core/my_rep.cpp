@@ -170,6 +170,11 @@ void TMyRep::loadDetail(const char* failureMessage) {
     }
   }
   declareTotals();
+  detailColumns_.clear();
+  for (const TDefIz& item : def_.items) {
+    const bool costRecap = item.atribut.size() >= 4 && utf8Lower(item.atribut.substr(0, 4)) == "#tr#";
+    detailColumns_.push_back(detail_.columnIndex(costRecap ? item.atribut.substr(4) : item.atribut));
+  }
 
   const std::string group = kljuc("GroupForOnePage");
   if (!group.empty() && !sql.empty() && !detail_.empty()) {

@@ -137,6 +137,8 @@ class TMyRep {
   std::vector<RowSlice> chunks_;
   std::vector<std::string> pageTotalColumns_, runningTotalColumns_;
   std::vector<std::optional<std::size_t>> pageTotalIndex_, runningTotalIndex_;
+  // Column of the detail result each item prints (by the item's position), looked up once per run.
+  std::vector<std::optional<std::size_t>> detailColumns_;
   std::vector<RunState> pageStart_;  // state at the start of page i+1
   std::map<std::string, db::ResultSet> sectionResults_;
   long long rbr_ = 0;
