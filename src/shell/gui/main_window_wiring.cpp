@@ -1,8 +1,12 @@
 #include "shell/gui/main_window_wiring.h"
 
+#include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "openitems/gui/bank_statements_wiring.h"
+#include "openitems/gui/card_closing_wiring.h"
+#include "openitems/gui/cash_wiring.h"
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -28,6 +32,9 @@ void wireMainWindow(TForm1& window, Session& session) {
     panel->setIdentBrojObavezan(window.globalSwitches().identBrojPartneraObavezan);
     reporting::wireReports(window, session, *panel);
     session.entry().setBooksChangedHandler([&session] { session.data().MyTable_nalog().refresh(); });
+
+    autopost::wireBankPosting(window, session);
+    openitems::wireBankStatements(window, session);
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
 
@@ -59,6 +66,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         administration.exec();
     });
 
+    wireCardClosing(window, session);
+
     window.setHandler("osvjeziPodatke1Click", [&window, &session, panel] {
         try {
             reopenTables(session, *panel);
@@ -69,6 +78,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         }
         window.setOstalePar();
     });
+
+    openitems::wireCashDesk(window, session);
 }
 
 }  // namespace tarvo::shell
