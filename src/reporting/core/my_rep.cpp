@@ -185,7 +185,7 @@ void TMyRep::loadDetail(const char* failureMessage) {
       std::vector<std::string> values;
       values.reserve(detail_.size());
       for (const db::Row& row : detail_.rows()) values.push_back((*column < row.size()) ? row[*column].asString() : "");
-      chunks_ = chunkTable(values, std::max(def_.det_rps, def_.det_rps_max));
+      chunks_ = limitiranBrSlogovaPoStrani(values, std::max(def_.det_rps, def_.det_rps_max));
     }
   }
 }
@@ -312,8 +312,8 @@ void TMyRep::drawPage(ReportSurface* surface, int page, RunState& state) {
         source = {&detail_, static_cast<std::size_t>(i)};
         if (detailReadsTotals) publishTotals(state);
         for (const TDefIz* item : detailItems) {
-          drawShape(*surface, *item, y);
-          printItem(*surface, *item, y, source);
+          MyDraw(*surface, *item, y);
+          MyPrint(*surface, *item, y, source);
         }
       }
       for (std::size_t t = 0; t < pageTotalIndex_.size(); ++t)
@@ -340,8 +340,8 @@ void TMyRep::drawPage(ReportSurface* surface, int page, RunState& state) {
   if (def_.svakastrh == "da" || page == 1) {
     for (const TDefIz& item : def_.items) {
       if (item.sekcija != 'h') continue;
-      drawShape(*surface, item, baseY_);
-      printItem(*surface, item, y, source);
+      MyDraw(*surface, item, baseY_);
+      MyPrint(*surface, item, y, source);
     }
   }
 
@@ -352,8 +352,8 @@ void TMyRep::drawPage(ReportSurface* surface, int page, RunState& state) {
     if (!def_.upitf.empty()) source = {&sectionResult(UbaciParametre(def_.upitf)), 0};
     for (const TDefIz& item : def_.items) {
       if (item.sekcija != 'f') continue;
-      drawShape(*surface, item, flowingFooter ? detailEndY : 0);
-      printItem(*surface, item, footerY, source);
+      MyDraw(*surface, item, flowingFooter ? detailEndY : 0);
+      MyPrint(*surface, item, footerY, source);
     }
   }
 

@@ -114,12 +114,14 @@ class TMyRep {
   void publishTotals(const RunState& state);
   const db::ResultSet& sectionResult(const std::string& sql);
 
-  void printItem(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
-  void drawShape(ReportSurface& surface, const TDefIz& item, double offsetY);
+  void MyPrint(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
+  void MyDraw(ReportSurface& surface, const TDefIz& item, double offsetY);
+  // Style words ("fsBold", "fsItalic", "fsUnderline", anywhere in the text) into the font.
+  static void Stil(std::string_view styleText, ReportFont& font);
   std::string itemValue(const TDefIz& item, const Source& source, bool& skip, bool& blankLabel);
   std::string keyValue(const TDefIz& item, bool& blankLabel);
 
-  bool runBlocks(TMyPDF& pdf, PdfReportSurface& surface);
+  bool printToMyPDF(TMyPDF& pdf, PdfReportSurface& surface);
   void prepareMasterKeys(std::size_t row);
   void ostranici(PdfReportSurface& surface, int page);
 

@@ -139,14 +139,11 @@ std::string TMyRep::itemValue(const TDefIz& item, const Source& source, bool& sk
   return keyValue(item, blankLabel);
 }
 
-void TMyRep::printItem(ReportSurface& surface, const TDefIz& item, double y, const Source& source) {
+void TMyRep::MyPrint(ReportSurface& surface, const TDefIz& item, double y, const Source& source) {
   ReportFont font;
   font.name = item.imefonta;
   font.size = static_cast<int>(std::lround(item.velfonta));
-  font.styleText = item.stilfonta;
-  font.bold = contains(item.stilfonta, "fsBold");
-  font.italic = contains(item.stilfonta, "fsItalic");
-  font.underline = contains(item.stilfonta, "fsUnderline");
+  Stil(item.stilfonta, font);
   const int angle = angleOf(item.stilfonta);
 
   bool skip = false, blankLabel = false;
@@ -186,7 +183,14 @@ void TMyRep::printItem(ReportSurface& surface, const TDefIz& item, double y, con
   }
 }
 
-void TMyRep::drawShape(ReportSurface& surface, const TDefIz& item, double offsetY) {
+void TMyRep::Stil(std::string_view styleText, ReportFont& font) {
+  font.styleText = std::string(styleText);
+  font.bold = contains(styleText, "fsBold");
+  font.italic = contains(styleText, "fsItalic");
+  font.underline = contains(styleText, "fsUnderline");
+}
+
+void TMyRep::MyDraw(ReportSurface& surface, const TDefIz& item, double offsetY) {
   if (item.linetype == "prava") {
     surface.line(item.lx, item.ly + offsetY, item.ltox, item.ltoy + offsetY);
   } else if (item.linetype == "pravoug") {
