@@ -170,6 +170,11 @@ void TMyRep::loadDetail(const char* failureMessage) {
     }
   }
   declareTotals();
+  detailColumns_.clear();
+  for (const TDefIz& item : def_.items) {
+    const bool costRecap = item.atribut.size() >= 4 && utf8Lower(item.atribut.substr(0, 4)) == "#tr#";
+    detailColumns_.push_back(detail_.columnIndex(costRecap ? item.atribut.substr(4) : item.atribut));
+  }
 
   const std::string group = kljuc("GroupForOnePage");
   if (!group.empty() && !sql.empty() && !detail_.empty()) {
@@ -180,7 +185,7 @@ void TMyRep::loadDetail(const char* failureMessage) {
       std::vector<std::string> values;
       values.reserve(detail_.size());
       for (const db::Row& row : detail_.rows()) values.push_back((*column < row.size()) ? row[*column].asString() : "");
-      chunks_ = chunkTable(values, std::max(def_.det_rps, def_.det_rps_max));
+      chunks_ = limitiranBrSlogovaPoStrani(values, std::max(def_.det_rps, def_.det_rps_max));
     }
   }
 }
@@ -307,8 +312,8 @@ void TMyRep::drawPage(ReportSurface* surface, int page, RunState& state) {
         source = {&detail_, static_cast<std::size_t>(i)};
         if (detailReadsTotals) publishTotals(state);
         for (const TDefIz* item : detailItems) {
-          drawShape(*surface, *item, y);
-          printItem(*surface, *item, y, source);
+          MyDraw(*surface, *item, y);
+          MyPrint(*surface, *item, y, source);
         }
       }
       for (std::size_t t = 0; t < pageTotalIndex_.size(); ++t)
@@ -335,8 +340,8 @@ void TMyRep::drawPage(ReportSurface* surface, int page, RunState& state) {
   if (def_.svakastrh == "da" || page == 1) {
     for (const TDefIz& item : def_.items) {
       if (item.sekcija != 'h') continue;
-      drawShape(*surface, item, baseY_);
-      printItem(*surface, item, y, source);
+      MyDraw(*surface, item, baseY_);
+      MyPrint(*surface, item, y, source);
     }
   }
 
@@ -347,8 +352,8 @@ void TMyRep::drawPage(ReportSurface* surface, int page, RunState& state) {
     if (!def_.upitf.empty()) source = {&sectionResult(UbaciParametre(def_.upitf)), 0};
     for (const TDefIz& item : def_.items) {
       if (item.sekcija != 'f') continue;
-      drawShape(*surface, item, flowingFooter ? detailEndY : 0);
-      printItem(*surface, item, footerY, source);
+      MyDraw(*surface, item, flowingFooter ? detailEndY : 0);
+      MyPrint(*surface, item, footerY, source);
     }
   }
 

@@ -114,12 +114,14 @@ class TMyRep {
   void publishTotals(const RunState& state);
   const db::ResultSet& sectionResult(const std::string& sql);
 
-  void printItem(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
-  void drawShape(ReportSurface& surface, const TDefIz& item, double offsetY);
+  void MyPrint(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
+  void MyDraw(ReportSurface& surface, const TDefIz& item, double offsetY);
+  // Style words ("fsBold", "fsItalic", "fsUnderline", anywhere in the text) into the font.
+  static void Stil(std::string_view styleText, ReportFont& font);
   std::string itemValue(const TDefIz& item, const Source& source, bool& skip, bool& blankLabel);
   std::string keyValue(const TDefIz& item, bool& blankLabel);
 
-  bool runBlocks(TMyPDF& pdf, PdfReportSurface& surface);
+  bool printToMyPDF(TMyPDF& pdf, PdfReportSurface& surface);
   void prepareMasterKeys(std::size_t row);
   void ostranici(PdfReportSurface& surface, int page);
 
@@ -137,6 +139,8 @@ class TMyRep {
   std::vector<RowSlice> chunks_;
   std::vector<std::string> pageTotalColumns_, runningTotalColumns_;
   std::vector<std::optional<std::size_t>> pageTotalIndex_, runningTotalIndex_;
+  // Column of the detail result each item prints (by the item's position), looked up once per run.
+  std::vector<std::optional<std::size_t>> detailColumns_;
   std::vector<RunState> pageStart_;  // state at the start of page i+1
   std::map<std::string, db::ResultSet> sectionResults_;
   long long rbr_ = 0;

@@ -1,10 +1,10 @@
 // What one definition item prints and draws.
+#include <cctype>
 #include <cmath>
 #include <regex>
 
 #include "reporting/core/my_rep.h"
 #include "reporting/core/report_format.h"
-#include "util/utf8.h"
 #include "util/wrap.h"
 
 namespace tarvo {
@@ -15,8 +15,13 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The prefixes are ASCII; comparing them needs no Unicode case folding.
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && utf8Lower(text.substr(0, prefix.size())) == utf8Lower(prefix);
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
 }
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
@@ -123,7 +128,10 @@ std::string TMyRep::itemValue(const TDefIz& item, const Source& source, bool& sk
     return "";
   }
   if (!column.empty() && source.set && source.row < source.set->size()) {
-    if (const auto index = source.set->columnIndex(column)) {
+    const auto position = static_cast<std::size_t>(&item - def_.items.data());
+    const auto index = source.set == &detail_ && position < detailColumns_.size() ? detailColumns_[position]
+                                                                                   : source.set->columnIndex(column);
+    if (index) {
       const db::Value& value = source.set->at(source.row, *index);
       if (!value.isNull()) return columnText(source.set->columns()[*index], value, item.akfmt);
     }
@@ -131,14 +139,11 @@ std::string TMyRep::itemValue(const TDefIz& item, const Source& source, bool& sk
   return keyValue(item, blankLabel);
 }
 
-void TMyRep::printItem(ReportSurface& surface, const TDefIz& item, double y, const Source& source) {
+void TMyRep::MyPrint(ReportSurface& surface, const TDefIz& item, double y, const Source& source) {
   ReportFont font;
   font.name = item.imefonta;
   font.size = static_cast<int>(std::lround(item.velfonta));
-  font.styleText = item.stilfonta;
-  font.bold = contains(item.stilfonta, "fsBold");
-  font.italic = contains(item.stilfonta, "fsItalic");
-  font.underline = contains(item.stilfonta, "fsUnderline");
+  Stil(item.stilfonta, font);
   const int angle = angleOf(item.stilfonta);
 
   bool skip = false, blankLabel = false;
@@ -178,7 +183,14 @@ void TMyRep::printItem(ReportSurface& surface, const TDefIz& item, double y, con
   }
 }
 
-void TMyRep::drawShape(ReportSurface& surface, const TDefIz& item, double offsetY) {
+void TMyRep::Stil(std::string_view styleText, ReportFont& font) {
+  font.styleText = std::string(styleText);
+  font.bold = contains(styleText, "fsBold");
+  font.italic = contains(styleText, "fsItalic");
+  font.underline = contains(styleText, "fsUnderline");
+}
+
+void TMyRep::MyDraw(ReportSurface& surface, const TDefIz& item, double offsetY) {
   if (item.linetype == "prava") {
     surface.line(item.lx, item.ly + offsetY, item.ltox, item.ltoy + offsetY);
   } else if (item.linetype == "pravoug") {

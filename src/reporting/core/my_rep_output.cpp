@@ -85,7 +85,7 @@ void TMyRep::ostranici(PdfReportSurface& surface, int page) {
 }
 
 // Draws every block into the document; false when no page got anything.
-bool TMyRep::runBlocks(TMyPDF& pdf, PdfReportSurface& surface) {
+bool TMyRep::printToMyPDF(TMyPDF& pdf, PdfReportSurface& surface) {
   const bool fromForm = def_.usesPdfForm();
   if (!masterMode_) {
     const int pages = nadjiBrojStrana();
@@ -165,7 +165,7 @@ bool TMyRep::writePdf(const std::filesystem::path& file, bool landscape, int rot
     PdfReportSurface surface(pdf, landscape, rotation);
     // Every run starts from its first page, whatever an earlier run or preview left.
     pageStart_.clear();
-    if (!runBlocks(pdf, surface)) {
+    if (!printToMyPDF(pdf, surface)) {
       prompt_.message(kNoData);
       return false;
     }

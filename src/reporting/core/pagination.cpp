@@ -23,7 +23,7 @@ PageLayout pageLayout(const PageRules& rules) {
   return layout;
 }
 
-std::vector<RowSlice> chunkTable(const std::vector<std::string>& groupValues, int limit) {
+std::vector<RowSlice> limitiranBrSlogovaPoStrani(const std::vector<std::string>& groupValues, int limit) {
   limit = std::max(1, limit);
   std::vector<RowSlice> chunks;
   long long start = 0;

@@ -34,7 +34,7 @@ struct RowSlice {
 
 // Consecutive rows with the same group value form one group; a group longer than `limit` is cut into
 // chunks of `limit` rows. Every chunk is one page.
-std::vector<RowSlice> chunkTable(const std::vector<std::string>& groupValues, int limit);
+std::vector<RowSlice> limitiranBrSlogovaPoStrani(const std::vector<std::string>& groupValues, int limit);
 
 // Pages for n rows; 0 when there is no row (the report has no data).
 int pageCount(long long n, const PageLayout& layout);

@@ -241,7 +241,29 @@ void TMyPDF::addPage(bool copyFormPage) {
 }
 
 void TMyPDF::selectPage(int index) {
-  if (index >= 0 && index < pageCount()) currentPage_ = index;
+  if (index < 0 || index >= pageCount()) return;
+  if (index != currentPage_) sealPage(*pages_.at(currentPage_));
+  currentPage_ = index;
+}
+
+// A page left behind is compressed at once, so a long document does not keep its text twice. Drawing on
+// it again later goes into a further content stream.
+void TMyPDF::sealPage(TPdfPage& page) {
+  if (!compressContent_ || page.contentStream < 0) return;
+  TPdfStream& stream = *streams_.at(page.contentStream);
+  if (stream.status() != ObjectStatus::New) return;
+  if (page.drawsOverForm) stream.stream().append("Q\n");
+  deflateStream(stream);
+  page.contentStream = -1;
+}
+
+void TMyPDF::deflateStream(TPdfStream& stream) {
+  std::string packed = deflateBytes(stream.stream().data(), kContentCompression);
+  TBPdfDictionary& dict = *stream.dictionary();
+  replaceEntry(dict, "/Length", pdfInt(static_cast<long long>(packed.size())));
+  replaceEntry(dict, "/Filter", pdfName("/FlateDecode"));
+  stream.stream().replace(std::move(packed));
+  stream.sealed = true;
 }
 
 int TMyPDF::formStateOpener() {
@@ -417,12 +439,7 @@ void TMyPDF::compressNewStreams() {
   }
   if (!compressContent_) return;
   for (const auto& stream : streams_) {
-    if (stream->status() != ObjectStatus::New) continue;
-    std::string packed = deflateBytes(stream->stream().data(), kContentCompression);
-    TBPdfDictionary& dict = *stream->dictionary();
-    replaceEntry(dict, "/Length", pdfInt(static_cast<long long>(packed.size())));
-    replaceEntry(dict, "/Filter", pdfName("/FlateDecode"));
-    stream->stream().replace(std::move(packed));
+    if (stream->status() == ObjectStatus::New && !stream->sealed) deflateStream(*stream);
   }
 }
 

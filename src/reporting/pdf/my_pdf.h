@@ -91,6 +91,8 @@ class TMyPDF {
   // The stream "q" put before a form's content, so that its graphics state ends with it.
   int formStateOpener();
   void compressNewStreams();
+  void sealPage(TPdfPage& page);
+  void deflateStream(TPdfStream& stream);
   // The dictionary under `key`, made when missing and read from the form when referenced.
   Holder childDictionary(Holder parent, std::string_view key);
   void addFontResources(TPdfPage& page, int firstFont);

@@ -14,6 +14,7 @@ std::string deflateBytes(std::string_view bytes, int level) {
     throw std::runtime_error("cannot compress PDF data");
   }
   out.resize(size);
+  out.shrink_to_fit();  // a long document keeps thousands of these
   return out;
 }
 

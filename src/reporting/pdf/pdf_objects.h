@@ -76,6 +76,8 @@ class TPdfStream : public TPdfObject {
   std::string toText() const override;
 
   TBPdfStream& stream() { return stream_; }
+  // Deflated already: nothing may be appended any more.
+  bool sealed = false;
   const TBPdfStream& stream() const { return stream_; }
 
  private:

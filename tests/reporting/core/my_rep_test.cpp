@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "pdf_test_tools.h"
 #include "report_fixture.h"
 #include "util/numbers.h"
 
@@ -199,6 +200,39 @@ TEST_F(ReportEngine, SecondRunIsRefused) {
   EXPECT_EQ(prompt.messages.back(), "Izvještaj se već izrađuje. Sačekajte da se završi!");
   rep.endRun();
   EXPECT_TRUE(rep.writePdf(outputFile("busy.pdf"), false, 0));
+}
+
+TEST_F(ReportEngine, PagesArePrintedOnThePdfForm) {
+  fillRows(95);
+  defineListing(905, kListingSql);
+  const auto form = outputFile("obrazac.pdf");
+  pdftest::writeFile(form, pdftest::handMadeForm({"Obrazac prva"}));
+  connection.execute("update izvjestaj set putdoslike='" + form.string() + "' where id=905");
+  ASSERT_TRUE(rep.Reload("905"));
+  const auto file = outputFile("on-form.pdf");
+  ASSERT_TRUE(rep.writePdf(file, false, 0)) << ::testing::PrintToString(prompt.messages);
+  const std::vector<std::string> pages = pagesOf(pdfText(file));
+  ASSERT_EQ(pages.size(), 3u);
+  const std::vector<int> order = listingOrder(95);
+  for (std::size_t p = 0; p < 3; ++p) {
+    EXPECT_NE(pages[p].find("Obrazac prva"), std::string::npos) << "every page is a copy of the form";
+    EXPECT_NE(pages[p].find(naziv(order[p * 40])), std::string::npos);
+  }
+}
+
+TEST_F(ReportEngine, LandscapeDefinitionTurnsEveryPage) {
+  fillRows(95);
+  defineListing(906, kListingSql);
+  connection.execute("update izvjestaj set polozi_stranu='da' where id=906");
+  ASSERT_TRUE(rep.Reload("906"));
+  const auto file = outputFile("landscape.pdf");
+  ASSERT_TRUE(rep.writePdf(file, false, 0));
+  pdfText(file);
+  const std::string info = pdftest::run("pdfinfo -f 1 -l 3 " + pdftest::quoted(file)).output;
+  std::size_t turned = 0;
+  for (std::size_t at = info.find("rot:"); at != std::string::npos; at = info.find("rot:", at + 1))
+    if (info.compare(info.find_first_not_of(' ', at + 4), 2, "90") == 0) ++turned;
+  EXPECT_EQ(turned, 3u) << info;
 }
 
 struct KeyItemCase {

@@ -69,7 +69,7 @@ TEST(ChunkTable, GroupsAreCutIntoPagesOfTheLimit) {
   std::vector<std::string> values(5, "a");
   values.insert(values.end(), 12, "b");
   values.push_back("c");
-  const std::vector<RowSlice> chunks = chunkTable(values, 5);
+  const std::vector<RowSlice> chunks = limitiranBrSlogovaPoStrani(values, 5);
   const std::vector<RowSlice> expected = {{0, 5, false}, {5, 5, false}, {10, 5, true}, {15, 2, true}, {17, 1, false}};
   ASSERT_EQ(chunks.size(), expected.size());
   for (size_t i = 0; i < chunks.size(); ++i) {
@@ -80,8 +80,8 @@ TEST(ChunkTable, GroupsAreCutIntoPagesOfTheLimit) {
 }
 
 TEST(ChunkTable, ZeroLimitStillEnds) {
-  EXPECT_EQ(chunkTable({"a", "a", "b"}, 0).size(), 3u);
-  EXPECT_TRUE(chunkTable({}, 10).empty());
+  EXPECT_EQ(limitiranBrSlogovaPoStrani({"a", "a", "b"}, 0).size(), 3u);
+  EXPECT_TRUE(limitiranBrSlogovaPoStrani({}, 10).empty());
 }
 
 }  // namespace

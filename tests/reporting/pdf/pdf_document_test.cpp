@@ -272,9 +272,9 @@ TEST_F(PdfDocument, PageContentIsDeflatedAndReadsBack) {
     }
   };
   TMyPDF empty, plain, packed;
+  plain.setCompressContent(false);
   build(empty, false);
   build(plain, true);
-  plain.setCompressContent(false);
   build(packed, true);
   const std::size_t emptySize = save(empty, "empty.pdf").size();
   const std::size_t plainContent = save(plain, "plain.pdf").size() - emptySize;
@@ -284,6 +284,24 @@ TEST_F(PdfDocument, PageContentIsDeflatedAndReadsBack) {
   expectValid(dir / "packed.pdf");
   const std::string text = run("pdftotext -f 20 -l 20 " + quoted(dir / "packed.pdf") + " -").output;
   EXPECT_NE(text.find("Red 19-49 stavka naloga"), std::string::npos) << text;
+}
+
+TEST_F(PdfDocument, APageDrawnOnAgainAfterLeavingItKeepsBothDrawings) {
+  TMyPDF pdf;
+  pdf.createNew(false);
+  pdf.fontStyle().setStyle("", "Calibri", 0);
+  pdf.textOut("Prvi dio", 10, true, 0, 0, 1, 1);
+  pdf.addPage(false);
+  pdf.selectPage(1);
+  pdf.textOut("Druga strana", 10, true, 0, 0, 1, 1);
+  pdf.selectPage(0);
+  pdf.textOut("Dopisano kasnije", 10, true, 0, 0, 2, 1);
+  save(pdf, "again.pdf");
+  expectValid(dir / "again.pdf");
+  const std::string first = run("pdftotext -f 1 -l 1 " + quoted(dir / "again.pdf") + " -").output;
+  EXPECT_NE(first.find("Prvi dio"), std::string::npos) << first;
+  EXPECT_NE(first.find("Dopisano kasnije"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Druga strana"), std::string::npos) << first;
 }
 
 }  // namespace
