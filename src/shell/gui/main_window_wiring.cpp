@@ -2,6 +2,7 @@
 
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
+#include "lifecycle/gui/archive_wiring.h"
 #include "lifecycle/gui/tform2.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -28,6 +29,7 @@ void wireMainWindow(TForm1& window, Session& session) {
     session.entry().setBooksChangedHandler([&session] { session.data().MyTable_nalog().refresh(); });
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
+    lifecycle::wireArchives(window, session);
 
     window.setActivationHook([&session, panel](bool applicationBecameActive) {
         // An open voucher is never reset: settings reach the entry, and the entry goes idle, only while none is open.
