@@ -9,6 +9,7 @@
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
+#include "data/schema/creation.h"
 #include "data/schema/table_definitions.h"
 #include "journal/voucher_entry.h"
 #include "journal/working_database.h"
@@ -77,6 +78,7 @@ struct Books {
     Books() : fin(connect()) {
         createDatabase(fin, kPartners, {"partner"});
         createDatabase(fin, kWork, {"nalog", "konnal"});
+        addWorkingOwnerColumn(fin, kWork);
         createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
         fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
         fillBooks(fin);
