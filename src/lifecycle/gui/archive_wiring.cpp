@@ -4,6 +4,9 @@
 #include "lifecycle/gui/tarhiva.h"
 #include "lifecycle/gui/tfdearh.h"
 #include "lifecycle/gui/tfizbor_arhive.h"
+#include "lifecycle/gui/tprenos.h"
+#include "lifecycle/gui/tprijem.h"
+#include "lifecycle/gui/ttransfer_tables.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
 
@@ -33,6 +36,30 @@ void wireSelectionWindow(TFormIzborFirme& dialog, IzborFirme& selection, TDM_fir
         TSetMySQL window(catalogue, parent);
         window.exec();
     });
+    for (const auto& [item, vrsta] : {std::pair{"Prenosi podataka (IZVOZ)/Početna stanja", "stanje"},
+                                      std::pair{"Prenosi podataka (IZVOZ)/Druge vrste prenosa", "ostalo"}}) {
+        dialog.setMenuHandler(item, [&, parent, vrsta = std::string(vrsta)] {
+            const std::optional<TFirma> firma = selection.confirm();
+            if (!firma) return;
+            TPrenos window(catalogue, *firma, vrsta, parent);
+            window.exec();
+        });
+    }
+    dialog.setMenuHandler("Prijem podataka (UVOZ)/Uvoz podataka za odabranu firmu", [&, parent] {
+        const std::optional<TFirma> firma = selection.confirm();
+        if (!firma) return;
+        TPrijem window(catalogue, *firma, parent);
+        window.exec();
+    });
+    for (const auto& [item, izvoz] : {std::pair{"Prenosi podataka (IZVOZ)/Finansijski dokumenti - nalozi", true},
+                                      std::pair{"Prijem podataka (UVOZ)/Finansijski dokumenti - nalozi", false}}) {
+        dialog.setMenuHandler(item, [&, parent, izvoz = izvoz] {
+            const std::optional<TFirma> firma = selection.confirm();
+            if (!firma) return;
+            TTransferTables window(catalogue, *firma, TransferKind::FinNalozi, izvoz, parent);
+            window.exec();
+        });
+    }
 }
 
 void wireArchives(shell::TForm1& window, Session& session) {
