@@ -82,10 +82,10 @@ TEST_F(DefaultRows, EveryFileLoadsIntoAFreshCompanyYear) {
 }
 
 TEST_F(DefaultRows, EveryChartHoldsTheAccountsTheProgramNames) {
-    const std::vector<std::string> accounts{"2000", "2010", "2050", "20091", "20092", "20093", "2100", "2110",
+    const std::vector<std::string> accounts{"2000", "2010", "2050", "20091", "20092", "20093", "21", "2100", "2110",
                                             "2120", "270",  "3410", "351",  "4320",  "4330",  "4510",  "4520",
                                             "4521", "4522", "4523", "4524", "4525", "470",   "4810",  "5201",
-                                            "5202", "5203", "599",  "699",  "710",   "711"};
+                                            "43", "5202", "5203", "599",  "699",  "710",   "711"};
     for (const std::string& orgTip : kOrgTypes) {
         const std::string& fin = years_.at(orgTip).firma.db_fin;
         ASSERT_FALSE(fin.empty()) << orgTip;
