@@ -73,6 +73,19 @@ int ArchiveFixture::fakeArchive(const std::string& status, const std::string& da
     return id;
 }
 
+TFirma ArchiveFixture::openNextYear() {
+    const int next = firma.godina + 1;
+    for (const auto& [vbid, role] : {std::pair{1, "prodaja"}, std::pair{2, "finansije"}, std::pair{3, "materijal"},
+                                     std::pair{4, "opl"}})
+        catalogue.dm.uBaze(firma.id, vbid, "tekuca",
+                           std::string(role) + "_" + std::to_string(firma.id) + "_" + std::to_string(next), next);
+    const CreationReport report = catalogue.dm.kreirajBazeITabele(BazaFilter{firma.id, next});
+    for (const std::string& failure : report.failures) ADD_FAILURE() << failure;
+    TFirma nova(firma.id, firma.naziv, next);
+    catalogue.dm.GetBazeFirme(nova);
+    return nova;
+}
+
 std::vector<int> ArchiveFixture::catalogued(const std::string& status) {
     std::vector<int> ids;
     const db::ResultSet rows = catalogue.connection().query(

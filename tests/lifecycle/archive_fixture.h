@@ -25,6 +25,8 @@ public:
     ArchiveResult archive(ArchiveKind kind, bool replace = false, bool force = false);
     // An earlier archive of the company year: its row and a file that says which it is.
     int fakeArchive(const std::string& status, const std::string& datum);
+    // The company's next year, registered and created as the new year creates it (tables, default rows).
+    TFirma openNextYear();
     // Catalogue ids of the company year's archives of a kind, ascending.
     std::vector<int> catalogued(const std::string& status);
 

@@ -10,20 +10,6 @@ namespace {
 
 long long count(db::Connection& c, const std::string& sql) { return c.scalar(sql).asInt(); }
 
-// The company's next year, registered and created as the new year creates it (tables, default rows).
-TFirma openNextYear(test::ArchiveFixture& f) {
-    const int next = f.firma.godina + 1;
-    for (const auto& [vbid, role] : {std::pair{1, "prodaja"}, std::pair{2, "finansije"}, std::pair{3, "materijal"},
-                                     std::pair{4, "opl"}})
-        f.catalogue.dm.uBaze(f.firma.id, vbid, "tekuca", std::string(role) + "_" + std::to_string(f.firma.id) + "_" +
-                                                              std::to_string(next), next);
-    const CreationReport report = f.catalogue.dm.kreirajBazeITabele(BazaFilter{f.firma.id, next});
-    for (const std::string& failure : report.failures) ADD_FAILURE() << failure;
-    TFirma nova(f.firma.id, f.firma.naziv, next);
-    f.catalogue.dm.GetBazeFirme(nova);
-    return nova;
-}
-
 void addDefinition(test::ArchiveFixture& f, int id, int vbid, const std::string& t1, const std::string& q1,
                    const std::string& t2 = "", const std::string& link2 = "", const std::string& q2 = "") {
     db::Connection& c = f.catalogue.connection();
@@ -44,7 +30,7 @@ PrenosDefinition definitionNumbered(Prenos& prenos, int id) {
 TEST(Prenos, OpeningBalancesCarryEveryOpenCardIntoOneVoucherOfTheNextYear) {
     test::ArchiveFixture f;
     ASSERT_TRUE(f.demo.ok());
-    const TFirma nova = openNextYear(f);
+    const TFirma nova = f.openNextYear();
     db::Connection& c = f.catalogue.connection();
 
     prenesiPocetnoStanje(f.catalogue.dm, f.firma, "finansije");
@@ -82,7 +68,7 @@ TEST(Prenos, OpeningBalancesCarryEveryOpenCardIntoOneVoucherOfTheNextYear) {
 TEST(Prenos, ValuesAreWrittenAsTheyAreWithNullKeptNull) {
     test::ArchiveFixture f(5);
     ASSERT_TRUE(f.demo.ok());
-    const TFirma nova = openNextYear(f);
+    const TFirma nova = f.openNextYear();
     db::Connection& c = f.catalogue.connection();
     const std::string awkward = "Kuća \"A\" d.o.o. \\ 'B' \\n kraj\\";
     c.execute("update " + f.firma.db_pr + ".partner set naziv='" + c.escape(awkward) + "', identbroj=null where id=1");
@@ -104,7 +90,7 @@ TEST(Prenos, ValuesAreWrittenAsTheyAreWithNullKeptNull) {
 TEST(Prenos, LinkedRowsWithoutTheirFirstRowAreNotWritten) {
     test::ArchiveFixture f(5);
     ASSERT_TRUE(f.demo.ok());
-    openNextYear(f);
+    f.openNextYear();
     addDefinition(f, 91, 2, "nalog", "select 1 as vnalid,'x' as oznaka from nalog where 1=0", "konnal", "nalogid",
                   "select 1 as rbr,kontoid,partnerid from konnal limit 3");
     Prenos prenos(f.catalogue.dm, f.firma, "stanje");
@@ -119,7 +105,7 @@ TEST(Prenos, LinkedRowsWithoutTheirFirstRowAreNotWritten) {
 TEST(Prenos, AFailingScriptWritesNothingAndLeavesTheCatalogueConnectionAlone) {
     test::ArchiveFixture f(5);
     ASSERT_TRUE(f.demo.ok());
-    const TFirma nova = openNextYear(f);
+    const TFirma nova = f.openNextYear();
     db::Connection& c = f.catalogue.connection();
     addDefinition(f, 92, 2, "nalog", "select 1 as vnalid,'9' as oznaka,'#d1#' as datum", "konnal", "nalogid",
                   "select 1 as rbr,'200' as kontoid,0 as partnerid,1 as nema_te_kolone");

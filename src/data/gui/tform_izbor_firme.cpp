@@ -122,10 +122,16 @@ void TFormIzborFirme::buildMenu(QMenuBar* bar) {
     };
     for (const auto& entry : entries) {
         QMenu* menu = bar->addMenu(entry.menu);
-        for (const char* item : entry.items) connect(menu->addAction(item), &QAction::triggered, this, &TFormIzborFirme::notBuiltYet);
+        for (const char* item : entry.items) {
+            QAction* action = menu->addAction(item);
+            menuActions_.insert(QString(entry.menu) + "/" + item, action);
+            connect(action, &QAction::triggered, this, &TFormIzborFirme::notBuiltYet);
+        }
     }
     QMenu* settings = bar->addMenu("Podešenja");
-    connect(settings->addAction("MySQL"), &QAction::triggered, this, &TFormIzborFirme::notBuiltYet);
+    QAction* mysql = settings->addAction("MySQL");
+    menuActions_.insert("Podešenja/MySQL", mysql);
+    connect(mysql, &QAction::triggered, this, &TFormIzborFirme::notBuiltYet);
     connect(settings->addAction("Modifikacije strukture odabrane firme"), &QAction::triggered, this,
             &TFormIzborFirme::notBuiltYet);
     const std::pair<const char*, IzborFirme::Option> checks[] = {
@@ -161,6 +167,13 @@ void TFormIzborFirme::buildMenu(QMenuBar* bar) {
         selection_.setOption(IzborFirme::Option::skloniStareFirme, on);
         ucitajListu();
     });
+}
+
+void TFormIzborFirme::setMenuHandler(const QString& path, std::function<void()> handler) {
+    QAction* action = menuActions_.value(path);
+    if (!action) return;
+    disconnect(action, &QAction::triggered, this, nullptr);
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
 }
 
 void TFormIzborFirme::notBuiltYet() { QMessageBox::information(this, windowTitle(), "U izradi"); }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
+#include <functional>
 #include <optional>
 
 #include "data/catalogue/firma.h"
@@ -29,6 +31,8 @@ public:
 
     void BitBtn1Click();
     void Edit1Exit();
+    // Plugs a subsystem's window into a menu entry, named "menu/item" ("Podešenja/MySQL").
+    void setMenuHandler(const QString& path, std::function<void()> handler);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +52,7 @@ private:
     QRadioButton* byName_;
     QRadioButton* byId_;
     QPushButton* bitBtn1_;
+    QHash<QString, QAction*> menuActions_;
     bool shown_ = false;
 };
 

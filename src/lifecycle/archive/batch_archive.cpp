@@ -88,11 +88,10 @@ std::vector<BatchCommand> batchCommands(const std::optional<TFirma>& firma, cons
 }
 
 std::filesystem::path batchProgram(TDM_firma& catalogue) {
-    std::string stored = trimmed(catalogue.izGlobPar("komandaArhive"));
-    for (size_t at = stored.find("\\\\"); at != std::string::npos; at = stored.find("\\\\", at + 1)) stored.erase(at, 1);
+    const std::string stored = trimmed(undoubledBackslashes(catalogue.izGlobPar("komandaArhive")));
     if (!stored.empty() && !stored.ends_with(kWindowsDefault)) return mapStoredPath(stored);
     const std::filesystem::path shipped = findShippedFile("programi/asve.sh");
-    if (!shipped.empty()) catalogue.uGlobPar("komandaArhive", shipped.string());
+    if (!shipped.empty()) catalogue.uGlobPar("komandaArhive", doubledBackslashes(shipped.string()));
     return shipped;
 }
 

@@ -60,11 +60,23 @@ std::string archiveDescription(const ArchiveRequest& request) {
 
 }  // namespace
 
+std::string doubledBackslashes(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += c;
+        out += c;
+    }
+    return out;
+}
+
+std::string undoubledBackslashes(std::string_view text) {
+    std::string out(text);
+    for (size_t at = out.find("\\\\"); at != std::string::npos; at = out.find("\\\\", at + 1)) out.erase(at, 1);
+    return out;
+}
+
 std::filesystem::path defaultArchiveFolder(TDM_firma& catalogue) {
-    std::string stored = catalogue.izGlobPar("dirArhive");
-    // Stored with every backslash doubled.
-    for (size_t at = stored.find("\\\\"); at != std::string::npos; at = stored.find("\\\\", at + 1))
-        stored.erase(at, 1);
+    const std::string stored = undoubledBackslashes(catalogue.izGlobPar("dirArhive"));
     if (!trimmed(stored).empty()) return mapStoredPath(trimmed(stored));
     return familySubfolder("arhiva");
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lifecycle/archive/archive_databases.h"
@@ -36,6 +37,10 @@ using ArchiveProgress = std::function<void(const std::string& table)>;
 
 // Number of safety archives kept per company year.
 inline constexpr int kSafetyArchivesKept = 7;
+
+// Path parameters are stored with every backslash doubled.
+std::string doubledBackslashes(std::string_view text);
+std::string undoubledBackslashes(std::string_view text);
 
 // The archive folder: `dirArhive` when set, else the family folder's "arhiva".
 std::filesystem::path defaultArchiveFolder(TDM_firma& catalogue);
