@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarvo::shell::kApplicationName);
-    QApplication::setApplicationDisplayName(tarvo::shell::kApplicationName);
+    // No display name: Qt would append " — Tarvo" to every window's title.
 
     tarvo::ui::SingleInstance instance(QApplication::applicationFilePath());
     if (!instance.isFirst()) return 0;

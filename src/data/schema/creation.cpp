@@ -8,6 +8,7 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "data/schema/default_rows.h"
+#include "data/schema/own_indexes.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
 
@@ -18,6 +19,7 @@ bool createTable(db::Connection& connection, const std::string& database, std::s
                  CreationReport& report) {
     try {
         connection.execute(tableDefinition(table));
+        addOwnIndexes(connection, {}, table);
         return true;
     } catch (const db::DbError& error) {
         report.failures.push_back("Tabela " + std::string(table) + " u bazi " + database +
