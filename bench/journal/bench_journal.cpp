@@ -10,6 +10,7 @@
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
+#include "data/schema/creation.h"
 #include "data/schema/own_indexes.h"
 #include "data/schema/table_definitions.h"
 #include "journal/voucher_entry.h"
@@ -56,6 +57,7 @@ struct Books {
     Books() : fin(connect()) {
         createDatabase(fin, kPartners, {"partner"});
         createDatabase(fin, kWork, {"nalog", "konnal"});
+        addWorkingOwnerColumn(fin, kWork);
         createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
         fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
         // A year of a trading company's books, skewed as real books are: cash, bank and customers

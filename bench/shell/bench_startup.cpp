@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <utility>
+
 #include "bench_server.h"
 #include "data/catalogue/server_setup.h"
 #include "lifecycle/demo/demo_books.h"
@@ -22,6 +24,10 @@ void prepareBooks() {
     catalogue.srediKonekciju();
     prepareServer(catalogue);
     if (!catalogue.izBaza(kFid, 2, kYear).empty()) return;
+    // Names no installation uses: company databases are otherwise named after id and year only.
+    for (const auto& [vbid, name] : {std::pair{1, "tarvo_bench_pr"}, std::pair{2, "tarvo_bench_fin"},
+                                      std::pair{3, "tarvo_bench_mat"}, std::pair{4, "tarvo_bench_op"}})
+        catalogue.uBaze(kFid, vbid, "tekuca", name, kYear);
     registerCompanyYear(catalogue, kFid, "Velika knjiga d.o.o.", kYear);
     generateLargeBooks(catalogue.MyConnection1(), catalogue.izBaza(kFid, 2, kYear), 1000000, 7, kYear);
 }

@@ -30,6 +30,10 @@ db::ConnectionParams serverParams() {
     db::ConnectionParams params;
     params.host = "127.0.0.1";
     if (const char* port = std::getenv("TARVO_BENCH_PORT"); port && *port) {
+        const char* allowed = std::getenv("TARVO_BENCH_FOREIGN_SERVER");
+        if (!allowed || std::string(allowed) != "1")
+            throw server::ServerError("TARVO_BENCH_PORT vodi na server koji benchmark nije pokrenuo; postavite i "
+                                      "TARVO_BENCH_FOREIGN_SERVER=1 ako ga zaista treba koristiti.");
         params.port = static_cast<unsigned>(std::stoul(port));
         return params;
     }

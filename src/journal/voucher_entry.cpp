@@ -3,6 +3,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/schema/creation.h"
 #include "journal/dataset_reload.h"
 #include "journal/field_values.h"
 #include "journal/voucher_numbers.h"
@@ -31,6 +32,16 @@ std::string vanishedMessage(long long id) {
     return "Nalog (id=" + std::to_string(id) + ") više ne postoji u pomoćnoj tabeli! Ažuriranje nije izvršeno.";
 }
 
+// The working copy holds this id for another company year (or for one it cannot name).
+std::string otherOwnerMessage(long long id, const std::string& owner) {
+    const std::string voucher = "Nalog (id=" + std::to_string(id) + ")";
+    if (owner.empty())
+        return voucher + " postoji u pomoćnoj tabeli, ali se ne zna kojoj firmi i godini pripada! Ispravka nije "
+                         "moguća dok se pomoćne tabele ne počiste.";
+    return voucher + " se u pomoćnoj tabeli priprema za drugu firmu ili godinu (" + owner +
+           ")! Ispravka nije moguća dok se tamo ne ažurira ili obriše.";
+}
+
 bool isEditing(const db::Dataset& dataset) {
     return dataset.state() == db::Dataset::State::Insert || dataset.state() == db::Dataset::State::Edit;
 }
@@ -50,6 +61,9 @@ VoucherEntry::VoucherEntry(TDMlokalni& working, db::Connection& fin, BooksNames 
     requireDatabaseName(books_.pr);
     if (books_.kontoTable.empty()) books_.kontoTable = books_.fin + ".konto";
     if (books_.partnerTable.empty()) books_.partnerTable = books_.pr + ".partner";
+    // The working copy holds every company year's vouchers; the entry sees only its own.
+    const std::string owner = books_.fin;
+    header().setFilter([owner](const db::Dataset& d) { return d.asString(kWorkingOwnerColumn) == owner; });
     setSettings(std::move(settings));
 }
 
@@ -178,6 +192,7 @@ void VoucherEntry::saveHeader() {
         header().post();
         return;
     }
+    header().setField(kWorkingOwnerColumn, db::Value(books_.fin));
     for (int attempt = 1;; ++attempt) {
         header().setField("id", integerValue(nextVoucherId(fin_, copies())));
         try {
@@ -293,15 +308,21 @@ EntryResult VoucherEntry::Ispravi1Click(const std::function<std::optional<long l
     title_ = "ISPRAVKA NALOGA ZA KNJIŽENJE";
     panelVisible_ = true;
     try {
-        const bool inWorkingCopy = !working_.MyConnection1()
-                                        .query("select * from " + working_.databaseName() +
-                                               ".nalog where id=" + std::to_string(id))
-                                        .empty();
-        const bool copy = !inWorkingCopy ||
-                          !prompt_.ask("Izabrani nalog postoji u pomoćnoj tabeli. Da li želite nastaviti njegovu obradu?");
-        if (copy && copyVoucherToWorking(fin_, copies(), id) == TransferOutcome::MissingSource) {
+        const std::optional<std::string> owner = workingVoucherOwner(fin_, copies(), id);
+        if (owner && *owner != books_.fin) {
+            closeEntry();
+            return refusal(otherOwnerMessage(id, *owner));
+        }
+        const bool copy =
+            !owner || !prompt_.ask("Izabrani nalog postoji u pomoćnoj tabeli. Da li želite nastaviti njegovu obradu?");
+        const TransferOutcome copied = copy ? copyVoucherToWorking(fin_, copies(), id) : TransferOutcome::Done;
+        if (copied == TransferOutcome::MissingSource) {
             closeEntry();
             return refusal("Izabrani nalog ne postoji među ažuriranim nalozima!");
+        }
+        if (copied == TransferOutcome::OtherOwner) {
+            closeEntry();
+            return refusal(otherOwnerMessage(id, workingVoucherOwner(fin_, copies(), id).value_or("")));
         }
         voucherId_ = id;
         reopenWorkingTables();
@@ -361,7 +382,7 @@ EntryResult VoucherEntry::Auriraj1Click() {
     } catch (const db::DbError& error) {
         return failure("Nalog nije ažuriran i ostaje u pripremi!\n" + std::string(error.what()));
     }
-    if (outcome == TransferOutcome::MissingSource) {
+    if (outcome == TransferOutcome::MissingSource || outcome == TransferOutcome::OtherOwner) {
         closeEntry();
         return refusal(vanishedMessage(id));
     }

@@ -1,6 +1,8 @@
 #include "journal/voucher_transfer.h"
 
 #include "data/db/connection.h"
+#include "data/db/retrying_transaction.h"
+#include "data/schema/creation.h"
 #include "util/amounts.h"
 
 namespace tarvo {
@@ -15,15 +17,25 @@ void removeVoucher(db::Connection& connection, const std::string& database, cons
     connection.execute("delete from " + database + ".nalog where id=" + id);
 }
 
+std::string ownerLiteral(db::Connection& connection, const VoucherCopies& copies) {
+    return "'" + connection.escape(copies.books) + "'";
+}
+
 // Locks the header row so that nobody removes it while it is copied.
 bool lockHeader(db::Connection& connection, const std::string& database, const std::string& id) {
     return !connection.query("select id from " + database + ".nalog where id=" + id + " for update").empty();
 }
 
-void copyVoucher(db::Connection& connection, const std::string& from, const std::string& to, const std::string& id) {
-    removeVoucher(connection, to, id);
-    connection.execute("insert into " + to + ".nalog (" + std::string(kHeaderColumns) + ") select " +
-                       std::string(kHeaderColumns) + " from " + from + ".nalog where id=" + id);
+// The owner of the working header, locked; nothing when there is none.
+std::optional<std::string> lockWorkingHeader(db::Connection& connection, const VoucherCopies& copies,
+                                             const std::string& id) {
+    const db::ResultSet found = connection.query("select " + std::string(kWorkingOwnerColumn) + " from " +
+                                                 copies.work + ".nalog where id=" + id + " for update");
+    if (found.empty()) return std::nullopt;
+    return found.at(0, 0).asString();
+}
+
+void copyLines(db::Connection& connection, const std::string& from, const std::string& to, const std::string& id) {
     connection.execute("insert into " + to + ".konnal (" + std::string(kLineColumns) + ") select " +
                        std::string(kLineColumns) + " from " + from + ".konnal where nalogid=" + id + " order by id");
 }
@@ -42,34 +54,53 @@ std::string recomputeTotalsSql(const std::string& database, std::string_view idL
 TransferOutcome writeVoucherToBooks(db::Connection& connection, const VoucherCopies& copies, long long id,
                                     WriteOptions options) {
     const std::string n = std::to_string(id);
-    db::Transaction transaction(connection);
-    if (!lockHeader(connection, copies.work, n)) return TransferOutcome::MissingSource;
-    connection.execute(recomputeTotalsSql(copies.work, n));
-    if (options.requireBalanced) {
-        const db::ResultSet totals = connection.query("select ukdug, ukpot from " + copies.work + ".nalog where id=" + n);
-        if (!sameAmount(totals.at(0, 0).asDouble(), totals.at(0, 1).asDouble())) return TransferOutcome::Unbalanced;
-    }
-    copyVoucher(connection, copies.work, copies.books, n);
-    if (options.removeWorkingCopy) removeVoucher(connection, copies.work, n);
-    transaction.commit();
-    return TransferOutcome::Done;
+    return db::runTransaction(connection, [&] {
+        const std::optional<std::string> owner = lockWorkingHeader(connection, copies, n);
+        if (!owner) return TransferOutcome::MissingSource;
+        if (*owner != copies.books) return TransferOutcome::OtherOwner;
+        connection.execute(recomputeTotalsSql(copies.work, n));
+        if (options.requireBalanced) {
+            const db::ResultSet totals =
+                connection.query("select ukdug, ukpot from " + copies.work + ".nalog where id=" + n);
+            if (!sameAmount(totals.at(0, 0).asDouble(), totals.at(0, 1).asDouble())) return TransferOutcome::Unbalanced;
+        }
+        removeVoucher(connection, copies.books, n);
+        connection.execute("insert into " + copies.books + ".nalog (" + std::string(kHeaderColumns) + ") select " +
+                           std::string(kHeaderColumns) + " from " + copies.work + ".nalog where id=" + n);
+        copyLines(connection, copies.work, copies.books, n);
+        if (options.removeWorkingCopy) removeVoucher(connection, copies.work, n);
+        return TransferOutcome::Done;
+    });
 }
 
 TransferOutcome copyVoucherToWorking(db::Connection& connection, const VoucherCopies& copies, long long id) {
     const std::string n = std::to_string(id);
-    db::Transaction transaction(connection);
-    if (!lockHeader(connection, copies.books, n)) return TransferOutcome::MissingSource;
-    copyVoucher(connection, copies.books, copies.work, n);
-    transaction.commit();
-    return TransferOutcome::Done;
+    return db::runTransaction(connection, [&] {
+        if (!lockHeader(connection, copies.books, n)) return TransferOutcome::MissingSource;
+        const std::optional<std::string> owner = lockWorkingHeader(connection, copies, n);
+        if (owner && *owner != copies.books) return TransferOutcome::OtherOwner;
+        if (owner) removeVoucher(connection, copies.work, n);
+        connection.execute("insert into " + copies.work + ".nalog (" + std::string(kHeaderColumns) + "," +
+                           kWorkingOwnerColumn + ") select " + std::string(kHeaderColumns) + "," +
+                           ownerLiteral(connection, copies) + " from " + copies.books + ".nalog where id=" + n);
+        copyLines(connection, copies.books, copies.work, n);
+        return TransferOutcome::Done;
+    });
 }
 
 void deleteVoucherEverywhere(db::Connection& connection, const VoucherCopies& copies, long long id) {
     const std::string n = std::to_string(id);
-    db::Transaction transaction(connection);
-    removeVoucher(connection, copies.books, n);
-    removeVoucher(connection, copies.work, n);
-    transaction.commit();
+    db::runTransaction(connection, [&] {
+        removeVoucher(connection, copies.books, n);
+        if (lockWorkingHeader(connection, copies, n) == copies.books) removeVoucher(connection, copies.work, n);
+    });
+}
+
+std::optional<std::string> workingVoucherOwner(db::Connection& connection, const VoucherCopies& copies, long long id) {
+    const db::ResultSet found = connection.query("select " + std::string(kWorkingOwnerColumn) + " from " + copies.work +
+                                                 ".nalog where id=" + std::to_string(id));
+    if (found.empty()) return std::nullopt;
+    return found.at(0, 0).asString();
 }
 
 long long nextVoucherId(db::Connection& connection, const VoucherCopies& copies) {

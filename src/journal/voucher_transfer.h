@@ -1,8 +1,12 @@
 #pragma once
 
 // Moving a voucher between the working copy and the books. Both databases are on one server, so each
-// move is one transaction on one connection that names the tables with their databases.
+// move is one transaction on one connection that names the tables with their databases. The working copy
+// holds the vouchers of every company year; each header says whose books it belongs to, and a move never
+// touches another company year's voucher. Moves take no gap locks and are run again when the server picks
+// them as a deadlock victim, so two workstations can post and correct at the same moment.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +17,7 @@ class Connection;
 }
 
 struct VoucherCopies {
-    std::string books;  // the company year's finance database
+    std::string books;  // the company year's finance database; it also marks its vouchers in the working copy
     std::string work;   // the working database ("p_finansije")
 };
 
@@ -21,6 +25,7 @@ enum class TransferOutcome {
     Done,
     MissingSource,  // the voucher is not in the database it should come from; nothing changed
     Unbalanced,     // the recomputed totals differ; nothing changed
+    OtherOwner,     // the working copy holds this id for another company year; nothing changed
 };
 
 struct WriteOptions {
@@ -35,8 +40,12 @@ TransferOutcome writeVoucherToBooks(db::Connection& connection, const VoucherCop
                                     WriteOptions options);
 // Replaces the working copy of voucher `id` by the posted voucher.
 TransferOutcome copyVoucherToWorking(db::Connection& connection, const VoucherCopies& copies, long long id);
-// Removes voucher `id` from the books and from the working copy.
+// Removes voucher `id` from the books and, when it is this company year's, from the working copy.
 void deleteVoucherEverywhere(db::Connection& connection, const VoucherCopies& copies, long long id);
+
+// The books a voucher in the working copy belongs to ("" for one saved before vouchers were marked);
+// nothing when the working copy does not hold `id`.
+std::optional<std::string> workingVoucherOwner(db::Connection& connection, const VoucherCopies& copies, long long id);
 
 // The id for a new working voucher: above every voucher id of the books and of the working copy, and not
 // below the working table's auto-increment counter.

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include "data/catalogue/credentials.h"
 #include "data/gui/tform_izbor_firme.h"
 #include "data/server/private_server.h"
 #include "shell/gui/main_window_wiring.h"
@@ -25,7 +26,10 @@ tarvo::db::ConnectionParams serverFor(const tarvo::CommandLine& line) {
     tarvo::db::ConnectionParams params;
     params.host = line.host.server();
     params.port = line.host.portMode() ? line.host.port() : kDefaultPort;
-    tarvo::server::ensureServer(params.host, params.port, tarvo::server::defaultServerDir());
+    // The same password fallback as the catalogue connection that follows.
+    tarvo::db::ConnectionParams probe = params;
+    probe.passwords = tarvo::rootPasswords();
+    tarvo::server::ensureServer(probe, tarvo::server::defaultServerDir());
     return params;
 }
 

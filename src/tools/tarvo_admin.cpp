@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogue/credentials.h"
 #include "data/catalogue/dm_firma.h"
 #include "data/catalogue/server_setup.h"
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
+#include "tools/admin_archive.h"
+#include "tools/admin_bank.h"
+#include "tools/admin_cash.h"
+#include "tools/admin_report.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -22,8 +27,16 @@ int usage() {
         "  tarvo-admin server start [--dir FOLDER] [--port N] [--fresh]   (N = 0: slobodan port)\n"
         "  tarvo-admin server stop [--dir FOLDER]\n"
         "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
-        "                   [--partners N] [--lines N] [--accounts N]\n",
+        "                   [--partners N] [--lines N] [--accounts N]\n"
+        "  tarvo-admin report BROJ --company ID --year GGGG [--port P] [--ex KATALOG] [--key IME=VRIJEDNOST]...\n"
+        "              [--master SQL --master-key IME=PREDLOZAK... [--flowing]] -o FAJL.pdf\n"
+        "  tarvo-admin report-install [--port P] [--ex KATALOG]\n"
+        "  tarvo-admin dnevnik-blagajne --company ID --year GGGG [--od M] [--do M] [--konto KONTO] [--port P] -o FAJL.pdf\n"
+        "  tarvo-admin archive [--all | --company ID --year Y] [--permanent [--replace]] [--batch] [--folder DIR] [--port P]\n"
+        "  tarvo-admin restore FILE [--year Y] [--port P]\n",
         stderr);
+    std::fputs(tarvo::admin::kBankUsage, stderr);
+    std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
 
@@ -48,6 +61,7 @@ int serverCommand(const std::vector<std::string>& args) {
     }
     if (server.port == 0) server.port = tarvo::server::freePort();
     tarvo::server::start(server);
+    if (fresh) tarvo::server::markThrowaway(server.dir);
     std::printf("server: 127.0.0.1:%u, %s\n", server.port, server.dir.c_str());
     return 0;
 }
@@ -83,13 +97,16 @@ int demoCommand(const std::vector<std::string>& args) {
         else return usage();
     }
     const std::string host = "127.0.0.1";
-    if (tarvo::server::ensureServer(host, port, tarvo::server::defaultServerDir()))
+    tarvo::db::ConnectionParams server;
+    server.port = port;
+    tarvo::db::ConnectionParams probe = server;
+    probe.host = host;
+    probe.passwords = tarvo::rootPasswords();
+    if (tarvo::server::ensureServer(probe, tarvo::server::defaultServerDir()))
         std::printf("server: pokrenut privatni server %s:%u, %s\n", host.c_str(), port,
                     tarvo::server::defaultServerDir().c_str());
 
     ConsolePrompt prompt;
-    tarvo::db::ConnectionParams server;
-    server.port = port;
     tarvo::TDM_firma catalogue(prompt, tarvo::HostArgument::parse(host), server);
     if (!catalogue.srediKonekciju()) return 1;
     const tarvo::CreationReport prepared = prepareServer(catalogue);
@@ -123,6 +140,12 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "server") return serverCommand({args.begin() + 1, args.end()});
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
+        if (args[0] == "report") return tarvo::admin::reportCommand({args.begin() + 1, args.end()});
+        if (args[0] == "report-install") return tarvo::admin::reportInstallCommand({args.begin() + 1, args.end()});
+        if (args[0] == "dnevnik-blagajne") return tarvo::admin::cashJournalCommand({args.begin() + 1, args.end()});
+        if (args[0] == "bank") return tarvo::admin::bankCommand({args.begin() + 1, args.end()});
+        if (args[0] == "archive") return tarvo::admin::archiveCommand({args.begin() + 1, args.end()});
+        if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

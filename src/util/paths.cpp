@@ -6,12 +6,6 @@
 
 #include "util/utf8.h"
 
-#ifndef TARVO_INSTALL_DATA_DIR
-#define TARVO_INSTALL_DATA_DIR "/usr/local/share/tarvo"
-#endif
-#ifndef TARVO_SOURCE_DATA_DIR
-#define TARVO_SOURCE_DATA_DIR ""
-#endif
 
 namespace tarvo {
 namespace fs = std::filesystem;
@@ -54,12 +48,25 @@ fs::path mapStoredPath(std::string_view stored) {
     return fs::path(path);
 }
 
+fs::path installedDataFolder() {
+    std::error_code failed;
+    const fs::path program = fs::read_symlink("/proc/self/exe", failed);
+    if (failed) return {};
+    // Installed as <prefix>/bin/tarvo next to <prefix>/share/tarvo; the build tree links build/share/tarvo
+    // to the sources' data, a few levels above the programs and tests.
+    for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        const fs::path candidate = dir / "share" / "tarvo";
+        if (fs::is_directory(candidate, failed)) return candidate;
+        if (dir == dir.root_path()) break;
+    }
+    return {};
+}
+
 fs::path findShippedFile(std::string_view relative) {
     const fs::path rel(relative);
     std::vector<fs::path> roots{familyFolder()};
     if (const char* dir = std::getenv("TARVO_DATA_DIR"); dir && *dir) roots.emplace_back(dir);
-    roots.emplace_back(TARVO_INSTALL_DATA_DIR);
-    if (*TARVO_SOURCE_DATA_DIR) roots.emplace_back(TARVO_SOURCE_DATA_DIR);
+    if (fs::path installed = installedDataFolder(); !installed.empty()) roots.push_back(std::move(installed));
     std::error_code ignored;
     for (const auto& root : roots)
         if (fs::exists(root / rel, ignored)) return root / rel;

@@ -14,8 +14,12 @@ std::filesystem::path familySubfolder(std::string_view name);
 // family folder; any other path is returned with its backslashes turned into slashes.
 std::filesystem::path mapStoredPath(std::string_view stored);
 
-// Data that ships with the program: the family folder's copy wins, then $TARVO_DATA_DIR, the installed
-// share folder, and the source tree. `relative` is e.g. "deftabele/konto_PRED.sql". Empty when none exists.
+// The share/tarvo folder nearest above the running program: <prefix>/share/tarvo when installed, the build
+// tree's link to the sources' data otherwise. Empty when there is none.
+std::filesystem::path installedDataFolder();
+
+// Data that ships with the program: the family folder's copy wins, then $TARVO_DATA_DIR, then the
+// program's own share folder. `relative` is e.g. "deftabele/konto_PRED.sql". Empty when none exists.
 std::filesystem::path findShippedFile(std::string_view relative);
 
 }  // namespace tarvo

@@ -1,5 +1,6 @@
 #include "journal_fixture.h"
 
+#include "data/schema/creation.h"
 #include "data/schema/table_definitions.h"
 #include "journal/dataset_reload.h"
 
@@ -21,6 +22,7 @@ JournalFixture::JournalFixture()
     createTables(finDb, {"konto", "vrstanal", "nalog", "konnal"});
     createTables(prDb, {"partner", "parametar"});
     createTables(workDb, {"nalog", "konnal"});
+    addWorkingOwnerColumn(fin, workDb.name());
     fin.execute("insert into vrstanal (id, opis, id2) values (1,'početno stanje','PS'),(2,'blagajna','BL'),"
                 "(6,'izvodi','IZ'),(11,'izlazne fakture','IF')");
     fin.execute("insert into konto (id, naziv) values ('2000','Žiro račun'),('2050','Blagajna'),"

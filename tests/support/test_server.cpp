@@ -1,5 +1,7 @@
 #include "test_server.h"
 
+#include "data/server/private_server.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@ namespace tarvo::test {
 db::ConnectionParams serverParams() {
     const char* dir = std::getenv("TARVO_TEST_SERVER_DIR");
     if (!dir || !*dir) throw std::runtime_error("TARVO_TEST_SERVER_DIR is not set: run the test through ctest");
+    server::requireThrowaway(dir, "TARVO_TEST_FOREIGN_SERVER");
     std::ifstream in(std::filesystem::path(dir) / "port");
     unsigned port = 0;
     if (!(in >> port)) throw std::runtime_error(std::string("no test server port in ") + dir);

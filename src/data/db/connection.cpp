@@ -89,8 +89,12 @@ void Connection::open(const ConnectionParams& params) {
         if (!handle) throw DbError("Nedovoljno memorije za vezu sa serverom");
         mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
         mysql_optionsv(handle, MYSQL_INIT_COMMAND, "set sql_mode='NO_ENGINE_SUBSTITUTION'");
-        unsigned timeout = 10;
+        unsigned timeout = params.connectTimeout;
         mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        if (params.readTimeout != 0) {
+            unsigned readTimeout = params.readTimeout;
+            mysql_optionsv(handle, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+        }
         if (params.port != 0) {
             unsigned protocol = MYSQL_PROTOCOL_TCP;
             mysql_optionsv(handle, MYSQL_OPT_PROTOCOL, &protocol);

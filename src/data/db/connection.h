@@ -18,6 +18,8 @@ struct ConnectionParams {
     std::vector<std::string> passwords{""};  // tried in order until one is accepted
     std::string database;               // empty: none selected
     std::string socket;                 // used only when no port is given
+    unsigned connectTimeout = 10;       // seconds to reach the server and read its greeting
+    unsigned readTimeout = 0;           // seconds to wait for any answer; 0: as long as it takes
 };
 
 // One session with the server. Every session uses utf8mb4 and the lenient SQL mode the stored SQL is written for.

@@ -57,10 +57,8 @@ void restoreDump(Connection& connection, std::istream& in) {
         Connection& connection;
         std::string database;
         ~SettingsReset() {
+            resetSessionSettings(connection);
             try {
-                connection.execute(
-                    "unlock tables; set names utf8mb4; set sql_mode='NO_ENGINE_SUBSTITUTION';"
-                    " set foreign_key_checks=1; set unique_checks=1; set time_zone=default");
                 if (!database.empty()) connection.selectDatabase(database);
             } catch (const DbError&) {
                 // The connection itself is broken: its next use reports it.
@@ -68,6 +66,16 @@ void restoreDump(Connection& connection, std::istream& in) {
         }
     } reset{connection, connection.currentDatabase()};
     runScript(connection, in, OnError::Stop);
+}
+
+void resetSessionSettings(Connection& connection) noexcept {
+    try {
+        connection.execute(
+            "unlock tables; set names utf8mb4; set sql_mode='NO_ENGINE_SUBSTITUTION';"
+            " set foreign_key_checks=1; set unique_checks=1; set time_zone=default");
+    } catch (const DbError&) {
+        // The connection itself is broken: its next use reports it.
+    }
 }
 
 }  // namespace tarvo::db

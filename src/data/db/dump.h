@@ -18,4 +18,8 @@ void dumpTables(Connection& connection, const std::string& database, const std::
 // changes are put back, whether it succeeded or not.
 void restoreDump(Connection& connection, std::istream& in);
 
+// Puts back the session settings a dump script changes: table locks, character set, SQL mode, key checks and
+// time zone. A broken connection is left for its next use to report.
+void resetSessionSettings(Connection& connection) noexcept;
+
 }  // namespace tarvo::db

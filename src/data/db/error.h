@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarvo::db {
 
@@ -20,5 +21,8 @@ private:
     std::string statement_;
     unsigned code_;
 };
+
+// A statement cut to a length a message can show, with "..." when it was longer.
+std::string statementExcerpt(std::string_view statement, size_t maxCharacters = 300);
 
 }  // namespace tarvo::db

@@ -33,18 +33,32 @@ bool startsWithWord(std::string_view text, std::string_view word) {
 
 void ScriptSplitter::feed(std::string_view chunk) {
     buffer_.append(chunk);
+    if (!started_) {
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (buffer_.size() < kByteOrderMark.size() && kByteOrderMark.substr(0, buffer_.size()) == buffer_) return;
+        if (buffer_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) buffer_.erase(0, kByteOrderMark.size());
+        started_ = true;
+    }
     process(false);
 }
 
 void ScriptSplitter::finish() {
+    started_ = true;
     process(true);
-    emit();
+    emit(false);
 }
 
-void ScriptSplitter::emit() {
+void ScriptSplitter::emit(bool terminated) {
     std::string statement = trimmed(current_);
     current_.clear();
+    terminated_ = terminated;
     if (!statement.empty()) sink_(std::move(statement));
+}
+
+size_t ScriptSplitter::lineAt(size_t position) {
+    for (; counted_ < position; ++counted_)
+        if (buffer_[counted_] == '\n') ++line_;
+    return line_;
 }
 
 // Handles a DELIMITER line at the start of a statement. Returns false when the line is not complete yet.
@@ -78,6 +92,7 @@ void ScriptSplitter::process(bool final) {
                     if (!takeDelimiterLine(i, final)) goto done;
                     continue;
                 }
+                if (!std::isspace(static_cast<unsigned char>(c)) && isBlank(current_)) statementLine_ = lineAt(i);
                 if (c == '\'' || c == '"' || c == '`') {
                     state_ = State::Quote;
                     quote_ = c;
@@ -97,7 +112,7 @@ void ScriptSplitter::process(bool final) {
                     if (keepComment_) current_ += "/*";
                     i += 2;
                 } else if (buffer_.compare(i, delimiter_.size(), delimiter_) == 0) {
-                    emit();
+                    emit(true);
                     i += delimiter_.size();
                 } else {
                     if (c == '\n') lineStart_ = true;
@@ -143,7 +158,9 @@ void ScriptSplitter::process(bool final) {
         }
     }
 done:
+    lineAt(i);
     buffer_.erase(0, i);
+    counted_ = 0;
 }
 
 std::vector<std::string> splitScript(std::string_view script) {

@@ -7,6 +7,7 @@
 #include "data/catalogue/roles.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/schema/bank_statement_tables.h"
 #include "data/schema/default_rows.h"
 #include "data/schema/own_indexes.h"
 #include "data/schema/table_definitions.h"
@@ -16,9 +17,9 @@ namespace tarvo {
 namespace {
 
 bool createTable(db::Connection& connection, const std::string& database, std::string_view table,
-                 CreationReport& report) {
+                 std::string_view sql, CreationReport& report) {
     try {
-        connection.execute(tableDefinition(table));
+        connection.execute(sql);
         addOwnIndexes(connection, {}, table);
         return true;
     } catch (const db::DbError& error) {
@@ -26,6 +27,11 @@ bool createTable(db::Connection& connection, const std::string& database, std::s
                                   " nije kreirana: " + error.serverMessage());
         return false;
     }
+}
+
+bool createTable(db::Connection& connection, const std::string& database, std::string_view table,
+                 CreationReport& report) {
+    return createTable(connection, database, table, tableDefinition(table), report);
 }
 
 void loadDefaultRows(db::Connection& connection, const std::string& database, const std::string& table,
@@ -123,6 +129,11 @@ CreationReport createCataloguedDatabases(db::Connection& connection, const Catal
     return report;
 }
 
+void addWorkingOwnerColumn(db::Connection& connection, const std::string& work) {
+    connection.execute("alter table " + requireDatabaseName(work) + ".nalog add column if not exists " +
+                       kWorkingOwnerColumn + " varchar(64) not null default ''");
+}
+
 CreationReport createCatalogue(db::Connection& connection, const CatalogueNames& names) {
     CreationReport report;
     const std::string& ex = requireDatabaseName(names.ex);
@@ -130,9 +141,16 @@ CreationReport createCatalogue(db::Connection& connection, const CatalogueNames&
     if (enterDatabase(connection, work, report)) {
         createTable(connection, work, "nalog", report);
         createTable(connection, work, "konnal", report);
+        try {
+            addWorkingOwnerColumn(connection, work);
+        } catch (const db::DbError& error) {
+            report.failures.push_back("Tabela " + work + ".nalog: " + error.serverMessage());
+        }
     }
     if (!enterDatabase(connection, ex, report)) return report;
     for (const TableSetEntry& entry : catalogueTableSet()) createTable(connection, ex, entry.name, report);
+    for (const TableDefinition& bank : bankStatementTableDefinitions())
+        createTable(connection, ex, bank.name, bank.sql, report);
     loadDefaultRows(connection, ex, "vbaze", "PRED", report);
     try {
         if (connection.query("select 1 from vbaze limit 1").empty())

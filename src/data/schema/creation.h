@@ -40,8 +40,15 @@ void createDatabaseWithTables(db::Connection& connection, const std::string& dat
 CreationReport createCataloguedDatabases(db::Connection& connection, const CatalogueNames& names,
                                          const BazaFilter& filter, std::string_view orgTipForNew);
 
-// The working database with its two tables, and the catalogue database with its nine tables and the four
-// database roles; whatever exists already is left as it is. The catalogue is the current database afterwards.
+// The working copy's column of our own: the finance database (the books) of the company year a voucher in
+// preparation belongs to. Vouchers of every company and year lie side by side in the working copy.
+inline constexpr const char* kWorkingOwnerColumn = "knjige";
+// Adds that column to the working `nalog` when it is missing. Throws db::DbError.
+void addWorkingOwnerColumn(db::Connection& connection, const std::string& work);
+
+// The working database with its two tables, and the catalogue database with its nine tables, the five
+// bank-statement tables and the four database roles; whatever exists already is left as it is. The
+// catalogue is the current database afterwards.
 CreationReport createCatalogue(db::Connection& connection, const CatalogueNames& names);
 
 }  // namespace tarvo

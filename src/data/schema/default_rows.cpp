@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
@@ -20,6 +21,51 @@ bool writesInto(const std::string& statement, const std::string& table) {
     std::smatch match;
     const std::string start = statement.substr(0, 200);
     return std::regex_search(start, match, head) && utf8Lower(match[4].str()) == table;
+}
+
+enum class StatementKind { Load, Skip, Unknown };
+
+// The rows of `table` are loaded; what a dump writes around them (session settings, locks, key switches,
+// the table's definition, other tables' rows) is passed over; anything else means the file is not what it
+// should be.
+StatementKind kindOf(const std::string& statement, const std::string& table) {
+    if (writesInto(statement, table)) return StatementKind::Load;
+    static const std::regex dumpStatement(R"(^\s*(/\*!|(set|lock|unlock|alter|drop|create|insert|replace)\b))",
+                                          std::regex::icase);
+    return std::regex_search(statement.substr(0, 40), dumpStatement) ? StatementKind::Skip : StatementKind::Unknown;
+}
+
+// The statements to run, or a refusal that names the file and the line; the whole file is read first so
+// that nothing of a bad file is loaded.
+std::vector<std::string> readRows(const std::filesystem::path& file, const std::string& table, std::string& refusal) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        refusal = "Fajl " + file.string() + " se ne može otvoriti";
+        return {};
+    }
+    std::vector<std::string> rows;
+    db::ScriptSplitter* splitter = nullptr;
+    db::ScriptSplitter reader([&](std::string statement) {
+        if (!refusal.empty()) return;
+        const std::string where = "Fajl " + file.string() + ", red " + std::to_string(splitter->statementLine());
+        if (!splitter->statementTerminated()) {
+            refusal = where + ": fajl je prekinut usred naredbe";
+            return;
+        }
+        switch (kindOf(statement, table)) {
+            case StatementKind::Load: rows.push_back(std::move(statement)); break;
+            case StatementKind::Skip: break;
+            case StatementKind::Unknown:
+                refusal = where + ": neispravna naredba: " + utf8Substr(statement, 0, 60);
+                break;
+        }
+    });
+    splitter = &reader;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) reader.feed({buffer, size_t(in.gcount())});
+    reader.finish();
+    if (in.bad()) refusal = "Fajl " + file.string() + " se ne može pročitati";
+    return rows;
 }
 
 }  // namespace
@@ -60,18 +106,18 @@ DefaultRowsResult akoTrebaDodajDefaultZapise(db::Connection& connection, const s
         }
         const std::filesystem::path file = defaultRowsFile(table, orgTip);
         if (file.empty()) return result;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return result;
-
+        std::string refusal;
+        const std::vector<std::string> rows = readRows(file, table, refusal);
+        if (!refusal.empty()) {
+            result.outcome = DefaultRowsResult::Failed;
+            result.error = refusal;
+            return result;
+        }
         db::Transaction transaction(connection);
-        db::ScriptSplitter splitter([&](std::string statement) {
-            if (!writesInto(statement, table)) return;
+        for (const std::string& statement : rows) {
             connection.execute(statement);
             ++result.statements;
-        });
-        char buffer[1 << 16];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) splitter.feed({buffer, size_t(in.gcount())});
-        splitter.finish();
+        }
         transaction.commit();
         result.outcome = DefaultRowsResult::Loaded;
     } catch (const db::DbError& error) {

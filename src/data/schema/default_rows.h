@@ -33,7 +33,8 @@ struct DefaultRowsResult {
 
 // Loads the default rows of a table of the connection's current database when the table is empty.
 // Only INSERT and REPLACE statements into that table are run, all in one transaction: a failing file
-// leaves the table empty. A table that cannot be read is reported as Failed and left alone.
+// leaves the table empty. A file that is cut, or holds a statement that is none of a dump's, is refused
+// whole with its name and line (Failed). A table that cannot be read is reported as Failed and left alone.
 DefaultRowsResult akoTrebaDodajDefaultZapise(db::Connection& connection, const std::string& table,
                                              std::string_view orgTip);
 

@@ -148,13 +148,15 @@ bool alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
 }  // namespace
 
-Probe probe(const std::string& host, unsigned port) {
-    if (!tcpListens(host, port)) return Probe::Nothing;
-    db::ConnectionParams params;
-    params.host = host == "localhost" ? "127.0.0.1" : host;
-    params.port = port;
+Probe probe(db::ConnectionParams server) {
+    if (server.host.empty() || server.host == "localhost") server.host = "127.0.0.1";
+    if (server.port == 0) server.port = 3306;
+    if (!tcpListens(server.host, server.port)) return Probe::Nothing;
+    server.database.clear();
+    server.connectTimeout = 2;
+    server.readTimeout = 2;
     try {
-        db::Connection connection(params);
+        db::Connection connection(server);
         return Probe::Answers;
     } catch (const db::DbError& error) {
         if (error.code() == 1045 || error.code() == 1698) return Probe::RefusesRoot;
@@ -171,7 +173,9 @@ fs::path defaultServerDir() {
 void start(const PrivateServer& server) {
     fs::path daemon = findProgram({"mariadbd", "mysqld"});
     if (daemon.empty()) throw ServerError("Program mariadbd nije pronađen. Instalirajte paket mariadb-server.");
-    switch (probe("127.0.0.1", server.port)) {
+    db::ConnectionParams own;
+    own.port = server.port;
+    switch (probe(own)) {
         case Probe::Answers:
             return;
         case Probe::RefusesRoot:
@@ -194,7 +198,7 @@ void start(const PrivateServer& server) {
                                   "--character-set-server=utf8mb3",
                                   "--collation-server=utf8mb3_general_ci",
                                   "--innodb-buffer-pool-size=256M",
-                                  "--innodb-flush-log-at-trx-commit=2",
+                                  "--innodb-flush-log-at-trx-commit=1",
                                   "--max-allowed-packet=256M"};
     for (auto& option : userOption()) args.push_back(option);
     if (!spawnDetached(args)) throw ServerError("Server baze podataka se ne može pokrenuti.");
@@ -202,7 +206,7 @@ void start(const PrivateServer& server) {
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (probe("127.0.0.1", server.port) == Probe::Answers) return;
+        if (probe(own) == Probe::Answers) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     throw ServerError("Server baze podataka se nije javio na portu " + std::to_string(server.port) + ":\n" +
@@ -220,17 +224,18 @@ void stop(const fs::path& dir) {
     if (alive(pid)) kill(pid, SIGKILL);
 }
 
-bool ensureServer(const std::string& host, unsigned port, const fs::path& dir) {
+bool ensureServer(const db::ConnectionParams& server, const fs::path& dir) {
+    const std::string& host = server.host;
     const bool local = host.empty() || host == "localhost" || host == "127.0.0.1";
-    const unsigned effectivePort = port == 0 ? 3306 : port;
-    switch (probe(local ? "127.0.0.1" : host, effectivePort)) {
+    const unsigned effectivePort = server.port == 0 ? 3306 : server.port;
+    switch (probe(server)) {
         case Probe::Answers:
             return false;
         case Probe::RefusesRoot:
             throw ServerError(
-                "Server baze podataka na portu " + std::to_string(effectivePort) +
-                " ne prihvata korisnika root bez lozinke. Omogućite prijavu korisnika root lozinkom preko TCP-a"
-                " (vidi README) ili pokrenite program s drugim portom (port_NNNN).");
+                "Server baze podataka na portu " + std::to_string(effectivePort) + " ne prihvata korisnika " +
+                server.user + " ni bez lozinke ni sa sačuvanom lozinkom. Omogućite prijavu korisnika " + server.user +
+                " lozinkom preko TCP-a (vidi README) ili pokrenite program s drugim portom (port_NNNN).");
         case Probe::NotMariaDb:
             throw ServerError("Port " + std::to_string(effectivePort) +
                               " je zauzet drugim programom. Izaberite drugi port (port_NNNN).");
@@ -240,6 +245,17 @@ bool ensureServer(const std::string& host, unsigned port, const fs::path& dir) {
     if (!local) throw ServerError("Server baze podataka " + host + " se ne javlja.");
     start(PrivateServer{dir, effectivePort});
     return true;
+}
+
+void markThrowaway(const fs::path& dir) {
+    std::ofstream(dir / "throwaway") << "made for one test or benchmark run\n";
+}
+
+void requireThrowaway(const fs::path& dir, const char* overrideVariable) {
+    if (fs::exists(dir / "throwaway")) return;
+    if (const char* value = std::getenv(overrideVariable); value && std::string(value) == "1") return;
+    throw ServerError("Server u " + dir.string() + " nije pokrenut za testove; postavite " + overrideVariable +
+                      "=1 ako ga zaista treba koristiti.");
 }
 
 unsigned freePort() {

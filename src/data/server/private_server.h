@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/db/connection.h"
+
 namespace tarvo::server {
 
 // A failure to reach or start a server, with a message fit for the user.
@@ -12,13 +14,15 @@ public:
 };
 
 enum class Probe {
-    Answers,        // a MariaDB server that accepts root without a password
-    RefusesRoot,    // a MariaDB server that does not accept root without a password
-    NotMariaDb,     // something else holds the port
+    Answers,        // a MariaDB server that accepts the user with one of the passwords
+    RefusesRoot,    // a MariaDB server that accepts none of them
+    NotMariaDb,     // something else holds the port (told within two seconds)
     Nothing,        // nobody listens
 };
 
-Probe probe(const std::string& host, unsigned port);
+// Tries the user with the passwords of `server` in order, as the catalogue connection does; "localhost"
+// is reached over TCP at 127.0.0.1.
+Probe probe(db::ConnectionParams server);
 
 // The private server's home: data files, socket, pid file and error log all live in this folder.
 struct PrivateServer {
@@ -42,9 +46,16 @@ void start(const PrivateServer& server);
 // Stops the server whose pid file is in `dir` and waits for it to end. Nothing happens when none runs.
 void stop(const std::filesystem::path& dir);
 
-// Makes sure a server answers on host:port: when nothing listens on a local host, starts the private one.
-// Returns true when it had to start it.
-bool ensureServer(const std::string& host, unsigned port, const std::filesystem::path& dir);
+// Makes sure a server answers at the host and port of `server` (port 0: 3306) for its user and passwords:
+// when nothing listens on a local host, starts the private one. Returns true when it had to start it.
+bool ensureServer(const db::ConnectionParams& server, const std::filesystem::path& dir);
+
+// Tests and benchmarks create databases of their own and must never reach a server that holds real books.
+// A server started for one run is marked as throw-away in its folder.
+void markThrowaway(const std::filesystem::path& dir);
+// Throws ServerError unless the server of `dir` is marked throw-away or the environment variable
+// `overrideVariable` is "1" (told so explicitly).
+void requireThrowaway(const std::filesystem::path& dir, const char* overrideVariable);
 
 // A port that nobody listens on at the moment.
 unsigned freePort();

@@ -255,8 +255,7 @@ void TableEditor::ucitajTabeluIzFajla() {
     dataset_.cancel();
     try {
         const TableLocation location = locateTable(connection_, dataset_.tableName());
-        const TableLoadResult result =
-            loadTable(connection_, location, tableFile(), tableBackupPath(location.table, fileSuffix_));
+        const TableLoadResult result = loadTable(connection_, location, tableFile());
         prompt_.message(result.message());
     } catch (const std::exception& error) {
         prompt_.message(std::string("GREŠKA!\n") + error.what());

@@ -1,7 +1,7 @@
 #pragma once
 // "snimi tabelu u fajl" and "učitaj tabelu iz fajla": the whole table as a script of SQL statements in the
-// family folder's "tabele", and back. A load first writes a backup of the table and puts it back when
-// the load fails.
+// family folder's "tabele", and back. A load builds the new table beside the live one and swaps it in only
+// when the whole file ran, so a failure or a kill leaves the table as it was.
 #include <filesystem>
 #include <string>
 
@@ -19,30 +19,28 @@ struct TableLocation {
 };
 TableLocation locateTable(db::Connection& connection, const std::string& datasetTable);
 
-// tabele/<table><suffix>.sql, and the backup a load leaves next to it.
+// tabele/<table><suffix>.sql
 std::filesystem::path tableFilePath(const std::string& table, const std::string& suffix);
-std::filesystem::path tableBackupPath(const std::string& table, const std::string& suffix);
 
 // Writes the dump through a temporary file, so that a failed save keeps the previous file.
 // Throws db::DbError or std::runtime_error.
 void saveTable(db::Connection& connection, const TableLocation& location, const std::filesystem::path& file);
 
 struct TableLoadResult {
-    // Failed: the table did not exist before, so there was nothing to back up.
-    enum class Outcome { Loaded, Refused, Failed, FailedRestored, FailedNotRestored };
+    enum class Outcome { Loaded, Refused, Failed };
     Outcome outcome = Outcome::Loaded;
-    std::string error;         // why the file was refused or the load failed
-    std::string restoreError;  // why the backup could not be put back
-    std::filesystem::path backup;
+    unsigned long long rows = 0;  // rows of the loaded table
+    std::string error;            // why the file was refused or the load failed
+    std::string statement;        // the statement that failed, cut to a readable length
 
     bool ok() const { return outcome == Outcome::Loaded; }
-    // "OK", or "GREŠKA!" with the reason and what became of the table.
+    // "OK" with the rows loaded, or "GREŠKA!" with the reason, the statement and that the table is unchanged.
     std::string message() const;
 };
 
-// Refuses a file whose statements touch anything but the table; otherwise backs the table up (when it
-// exists), runs the file in the table's database and checks that the table is there afterwards.
+// Refuses a file that is cut or whose statements do anything but rebuild the table; otherwise runs it into a
+// staging copy and swaps that in (db::replaceTableFromScript).
 TableLoadResult loadTable(db::Connection& connection, const TableLocation& location,
-                          const std::filesystem::path& file, const std::filesystem::path& backup);
+                          const std::filesystem::path& file);
 
 }  // namespace tarvo::tables

@@ -57,15 +57,40 @@ public:
     }
     // The rest of the statement lists further tables.
     bool restHasComma() const { return text_.find(',', pos_) != std::string_view::npos; }
-    bool mentions(std::string_view upperWord) const {
-        return utf8Upper(text_).find(upperWord) != std::string::npos;
+    std::string_view rest() const { return text_.substr(pos_); }
+    bool atEnd() {
+        skipSpace();
+        return pos_ >= text_.size();
+    }
+    // Skips a parenthesised list (columns of an INSERT, the definition of a CREATE); false when none is next.
+    bool skipParentheses() {
+        skipSpace();
+        if (pos_ >= text_.size() || text_[pos_] != '(') return false;
+        int depth = 0;
+        char quote = 0;
+        for (; pos_ < text_.size(); ++pos_) {
+            const char c = text_[pos_];
+            if (quote) {
+                if (c == '\\' && quote != '`') ++pos_;
+                else if (c == quote) quote = 0;
+            } else if (c == '\'' || c == '"' || c == '`') {
+                quote = c;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')' && --depth == 0) {
+                ++pos_;
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
-    // "/*!40101 SET NAMES utf8 */" is run by the server as "SET NAMES utf8".
+    // "/*!40101 SET NAMES utf8 */" (and MariaDB's "/*M!100616 ...*/") is run by the server as "SET NAMES utf8".
     static std::string_view unwrapVersionComment(std::string_view text) {
-        if (text.substr(0, 3) != "/*!" || text.size() < 5 || text.substr(text.size() - 2) != "*/") return text;
-        text = text.substr(3, text.size() - 5);
+        const size_t open = text.substr(0, 3) == "/*!" ? 3 : text.substr(0, 4) == "/*M!" ? 4 : 0;
+        if (open == 0 || text.size() < open + 2 || text.substr(text.size() - 2) != "*/") return text;
+        text = text.substr(open, text.size() - open - 2);
         while (!text.empty() && std::isdigit(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
         return text;
     }
@@ -77,6 +102,75 @@ private:
     size_t pos_ = 0;
 };
 
+// True when `upperWord` occurs as a word outside quoted text and quoted names (a SELECT hidden in an INSERT).
+bool hasWordOutsideQuotes(std::string_view text, std::string_view upperWord) {
+    char quote = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == '\\' && quote != '`') ++i;
+            else if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+            continue;
+        }
+        if (i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_')) continue;
+        if (text.size() - i < upperWord.size()) return false;
+        size_t k = 0;
+        while (k < upperWord.size() && std::toupper(static_cast<unsigned char>(text[i + k])) == upperWord[k]) ++k;
+        const size_t end = i + k;
+        if (k == upperWord.size() &&
+            (end == text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')))
+            return true;
+    }
+    return false;
+}
+
+// Session settings a dump writer emits and restores; anything else (autocommit, GLOBAL, passwords) could
+// outlive the load or reach beyond the table.
+bool isDumpSetting(std::string_view assignment) {
+    std::string name;
+    size_t i = 0;
+    while (i < assignment.size() && std::isspace(static_cast<unsigned char>(assignment[i]))) ++i;
+    if (assignment.substr(i, 1) == "@" && assignment.substr(i, 2) != "@@") return true;  // a user variable
+    for (; i < assignment.size() && assignment[i] != '=' && !std::isspace(static_cast<unsigned char>(assignment[i])); ++i)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(assignment[i])));
+    for (std::string_view prefix : {"@@SESSION.", "@@LOCAL.", "@@"})
+        if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
+    if (name == "SESSION" || name == "LOCAL") return isDumpSetting(assignment.substr(i));
+    static constexpr std::string_view allowed[] = {
+        "NAMES", "CHARACTER", "CHARACTER_SET_CLIENT", "CHARACTER_SET_RESULTS", "COLLATION_CONNECTION", "TIME_ZONE",
+        "UNIQUE_CHECKS", "FOREIGN_KEY_CHECKS", "SQL_MODE", "SQL_NOTES", "NOTE_VERBOSITY", "SQL_QUOTE_SHOW_CREATE"};
+    for (std::string_view known : allowed)
+        if (name == known) return true;
+    return false;
+}
+
+// SET a=1, @b=@@c, ...: every assignment must be a dump's own setting.
+Verdict verdictOfSet(std::string_view rest) {
+    char quote = 0;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= rest.size(); ++i) {
+        const char c = i < rest.size() ? rest[i] : ',';
+        if (quote) {
+            if (c == '\\' && quote != '`') ++i;
+            else if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '`') quote = c;
+        else if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (c == ',' && depth == 0) {
+            if (!isDumpSetting(rest.substr(start, i - start))) return Verdict::Foreign;
+            start = i + 1;
+        }
+    }
+    return Verdict::Neutral;
+}
+
 Verdict namedTable(StatementReader& reader, std::string_view table, bool single) {
     const std::optional<std::string> name = reader.tableName();
     if (!name || *name != table || (single && reader.restHasComma())) return Verdict::Foreign;
@@ -86,7 +180,7 @@ Verdict namedTable(StatementReader& reader, std::string_view table, bool single)
 Verdict verdictOf(std::string_view statement, std::string_view table) {
     StatementReader reader(statement);
     const std::string first = reader.word();
-    if (first == "SET") return reader.mentions("GLOBAL") || reader.mentions("PASSWORD") ? Verdict::Foreign : Verdict::Neutral;
+    if (first == "SET") return verdictOfSet(reader.rest());
     if (first == "UNLOCK") return reader.accept("TABLES") ? Verdict::Neutral : Verdict::Foreign;
     if (first == "LOCK") return reader.accept("TABLES") ? namedTable(reader, table, true) : Verdict::Foreign;
     if (first == "DROP") {
@@ -97,16 +191,26 @@ Verdict verdictOf(std::string_view statement, std::string_view table) {
     if (first == "CREATE") {
         if (!reader.accept("TABLE")) return Verdict::Foreign;
         if (reader.accept("IF") && !(reader.accept("NOT") && reader.accept("EXISTS"))) return Verdict::Foreign;
-        return namedTable(reader, table, false);
+        // A definition of columns and table options; never a copy of another table (LIKE, SELECT).
+        if (namedTable(reader, table, false) != Verdict::Target || !reader.skipParentheses() ||
+            hasWordOutsideQuotes(reader.rest(), "SELECT"))
+            return Verdict::Foreign;
+        return Verdict::Target;
     }
     if (first == "ALTER") {
-        reader.accept("ONLINE");
-        reader.accept("IGNORE");
-        return reader.accept("TABLE") ? namedTable(reader, table, false) : Verdict::Foreign;
+        // Only the key switches a dump wraps its inserts in.
+        if (!reader.accept("TABLE") || namedTable(reader, table, true) != Verdict::Target) return Verdict::Foreign;
+        if (!reader.accept("DISABLE") && !reader.accept("ENABLE")) return Verdict::Foreign;
+        return reader.accept("KEYS") && reader.atEnd() ? Verdict::Target : Verdict::Foreign;
     }
     if (first == "INSERT" || first == "REPLACE") {
         for (const char* option : {"LOW_PRIORITY", "DELAYED", "HIGH_PRIORITY", "IGNORE", "INTO"}) reader.accept(option);
-        return namedTable(reader, table, false);
+        if (namedTable(reader, table, false) != Verdict::Target) return Verdict::Foreign;
+        reader.skipParentheses();
+        // Literal rows only: a SELECT would copy data of other tables into this one.
+        if (!(reader.accept("VALUES") || reader.accept("VALUE")) || hasWordOutsideQuotes(reader.rest(), "SELECT"))
+            return Verdict::Foreign;
+        return Verdict::Target;
     }
     return Verdict::Foreign;
 }
@@ -130,6 +234,10 @@ std::optional<std::string> refusalForTableScript(const std::vector<std::string>&
         }
     }
     if (!touchesTable) return "Fajl ne sadrži podatke tabele " + std::string(table) + "!";
+    // A dump ends by putting back the session settings; a file that stops earlier was cut.
+    StatementReader last(statements.back());
+    if (last.word() != "SET")
+        return "Fajl nije potpun: završava naredbom\n" + excerpt(statements.back());
     return std::nullopt;
 }
 

@@ -3,9 +3,14 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "openitems/gui/bank_statements_wiring.h"
+#include "openitems/gui/card_closing_wiring.h"
+#include "openitems/gui/cash_wiring.h"
+#include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
 
@@ -49,11 +54,15 @@ void wireMainWindow(TForm1& window, Session& session) {
     }
     for (const auto& condition : journal::voucherConditions(*panel)) window.setCondition(condition.name, condition.holds);
     panel->setIdentBrojObavezan(window.globalSwitches().identBrojPartneraObavezan);
+    reporting::wireReports(window, session, *panel);
     session.entry().setBooksChangedHandler([&session] { session.data().refreshShownVouchers(); });
 
     showCompanyInStatusBar(window, session.company());
     QObject::connect(panel, &journal::VoucherPanel::actionDone, &window,
                      [&window](const QString& text) { window.statusBar()->showMessage(text); });
+
+    autopost::wireBankPosting(window, session);
+    openitems::wireBankStatements(window, session);
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
 
@@ -85,6 +94,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         administration.exec();
     });
 
+    wireCardClosing(window, session);
+
     window.setHandler("osvjeziPodatke1Click", [&window, &session, panel] {
         try {
             reopenTables(session, *panel);
@@ -95,6 +106,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         }
         window.setOstalePar();
     });
+
+    openitems::wireCashDesk(window, session);
 }
 
 }  // namespace tarvo::shell

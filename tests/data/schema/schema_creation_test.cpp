@@ -153,6 +153,39 @@ TEST(DefaultRows, LoadOnlyIntoEmptyTablesAndNeverHalfAFile) {
     EXPECT_EQ(akoTrebaDodajDefaultZapise(connection, "kasa", "PRED").outcome, DefaultRowsResult::NoFile);
 }
 
+TEST(DefaultRows, AByteOrderMarkIsReadAndABadFileIsRefusedWhole) {
+    FamilyFolder family;
+    test::ScratchDatabase scratch("rows");
+    db::Connection connection = scratch.connect();
+    connection.execute(tableDefinition("vrstanal"));
+    const std::string rows = "INSERT INTO vrstanal (id,opis,id2) VALUES\n(1,'početno stanje','PS'),\n"
+                             "(2,'blagajna','BL'),\n(6,'izvodi','IZ');\n";
+
+    family.write("vrstanal.sql", "\xEF\xBB\xBF" + rows);
+    const DefaultRowsResult withMark = akoTrebaDodajDefaultZapise(connection, "vrstanal", "PRED");
+    EXPECT_EQ(withMark.outcome, DefaultRowsResult::Loaded) << withMark.error;
+    EXPECT_EQ(rowCount(connection, "vrstanal"), 3);
+
+    struct Case {
+        std::string text;
+        std::string where;  // the line the refusal names
+    };
+    const Case bad[] = {
+        {"nešto što nije SQL\n" + rows, "red 1: neispravna naredba"},
+        {"-- vrste\n\n" + rows + "INSERT INTO vrstanal VALUES (7,'x','X'),\n(8,'y'", "red 7: fajl je prekinut"},
+        {"-- vrste\n" + rows.substr(0, rows.find("(6,") - 2), "red 2: fajl je prekinut"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.where);
+        connection.execute("delete from vrstanal");
+        family.write("vrstanal.sql", c.text);
+        const DefaultRowsResult result = akoTrebaDodajDefaultZapise(connection, "vrstanal", "PRED");
+        EXPECT_EQ(result.outcome, DefaultRowsResult::Failed);
+        EXPECT_NE(result.error.find("vrstanal.sql, " + c.where), std::string::npos) << result.error;
+        EXPECT_EQ(rowCount(connection, "vrstanal"), 0) << "nothing of a bad file is loaded";
+    }
+}
+
 TEST(Creation, PreparesAFreshServerAndACompanyYearWithoutOneError) {
     test::TestCatalogue catalogue(false);
     ASSERT_TRUE(catalogue.connected);

@@ -246,6 +246,7 @@ TEST_F(CodeTables, TableFileRoundTripAndDamagedFile) {
 
     editor->snimiTabeluUFajl();
     EXPECT_EQ(lastMessage(), "OK");
+
     const std::filesystem::path file = company.familyFolder / "tabele" / "konto_PRED.sql";
     ASSERT_TRUE(std::filesystem::exists(file));
 
@@ -254,7 +255,7 @@ TEST_F(CodeTables, TableFileRoundTripAndDamagedFile) {
     const std::string changed = checksum(fin(), "konto");
     ASSERT_NE(changed, original);
     editor->ucitajTabeluIzFajla();
-    EXPECT_EQ(lastMessage(), "OK");
+    EXPECT_EQ(lastMessage(), "OK\nUčitano redova: 4");
     EXPECT_EQ(checksum(fin(), "konto"), original);
     EXPECT_EQ(editor->dataset().recordCount(), 4u) << "the data set is read again";
 
@@ -267,7 +268,7 @@ TEST_F(CodeTables, TableFileRoundTripAndDamagedFile) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << dump.substr(0, values + 12);
     editor->ucitajTabeluIzFajla();
     EXPECT_EQ(lastMessage().rfind("GREŠKA!", 0), 0u) << lastMessage();
-    EXPECT_NE(lastMessage().find("konto_PRED_rezerva.sql"), std::string::npos) << "the message names the backup";
+    EXPECT_NE(lastMessage().find("Tabela nije mijenjana."), std::string::npos) << lastMessage();
     EXPECT_EQ(checksum(fin(), "konto"), beforeLoad) << "a damaged file leaves the table as it was";
     EXPECT_EQ(editor->dataset().recordCount(), 3u);
 
@@ -277,6 +278,13 @@ TEST_F(CodeTables, TableFileRoundTripAndDamagedFile) {
     EXPECT_EQ(lastMessage().rfind("GREŠKA!", 0), 0u) << lastMessage();
     EXPECT_EQ(checksum(fin(), "vrstanal"), vrstanal) << "a file for another table is refused";
     EXPECT_EQ(checksum(fin(), "konto"), beforeLoad);
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << dump.substr(0, dump.rfind("SET FOREIGN")) << "INSERT INTO `konto` VALUES ('9999','dupli'),('9999','x');\n"
+        << dump.substr(dump.rfind("SET FOREIGN"));
+    editor->ucitajTabeluIzFajla();
+    EXPECT_NE(lastMessage().find("Naredba: INSERT INTO `konto` VALUES ('9999'"), std::string::npos) << lastMessage();
+    EXPECT_EQ(checksum(fin(), "konto"), beforeLoad) << "a failing statement leaves the table as it was";
 }
 
 TEST_F(CodeTables, PrintOfTheChartOfAccounts) {

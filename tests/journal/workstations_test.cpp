@@ -1,0 +1,218 @@
+// Several workstations on one server: each is a process of its own with its own connections, sharing the
+// working copy; two company years keep their books apart.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/db/dataset.h"
+#include "data/schema/creation.h"
+#include "data/schema/table_definitions.h"
+#include "journal/voucher_entry.h"
+#include "journal/working_database.h"
+#include "test_server.h"
+#include "util/user_prompt.h"
+
+using namespace tarvo;
+
+namespace {
+
+constexpr int kYear = 2024;
+constexpr Date kToday{std::chrono::year(2024), std::chrono::month(3), std::chrono::day(15)};
+
+// One workstation with one company year open.
+struct Workstation {
+    Workstation(const std::string& work, const std::string& pr, const std::string& books)
+        : fin(test::connect(books)),
+          working(prompt, work),
+          konto(db::Dataset::query(fin, "select * from " + books + ".konto")),
+          partner(db::Dataset::query(fin, "select * from " + pr + ".partner")),
+          vrstanal(db::Dataset::query(fin, "select * from " + books + ".vrstanal")) {
+        konto.open();
+        partner.open();
+        vrstanal.open();
+        if (!working.srediKonekciju(test::serverParams())) throw std::runtime_error("no working connection");
+        working.setLookupTables(konto, partner, vrstanal);
+        working.otvoriTabele();
+        entry = std::make_unique<VoucherEntry>(working, fin, BooksNames{books, pr, "", ""}, kYear, JournalSettings{},
+                                               prompt);
+        entry->setToday([] { return kToday; });
+    }
+
+    // A voucher typed and left open; its id, or 0 when something failed.
+    long long open(double amount) {
+        NewVoucher voucher;
+        voucher.vnalid = 11;
+        voucher.datum = kToday;
+        voucher.opis = "novi";
+        if (!entry->startVoucher(voucher).ok()) return 0;
+        for (LineInput line : {lineOf("2000", amount, 0), lineOf("6000", 0, amount)})
+            if (!entry->addLine(line).ok()) return 0;
+        return entry->voucherId().value_or(0);
+    }
+    static LineInput lineOf(const std::string& konto, double duguje, double potrazuje) {
+        LineInput line;
+        line.kontoid = konto;
+        line.duguje = duguje;
+        line.potrazuje = potrazuje;
+        return line;
+    }
+    // "Ispravi" of a posted voucher, a changed description, and posting again.
+    bool correct(long long id) {
+        return entry->Ispravi1Click([id] { return std::optional<long long>(id); }).ok() &&
+               entry->setHeaderField("opis", db::Value("ispravljen")) && entry->BitBtn4Click().ok() &&
+               entry->Auriraj1Click().ok();
+    }
+    void reportMessages() const {
+        for (const std::string& message : prompt.messages) std::fprintf(stderr, "[%d] %s\n", getpid(), message.c_str());
+    }
+
+    db::Connection fin;
+    ScriptedPrompt prompt;
+    TDMlokalni working;
+    db::Dataset konto;
+    db::Dataset partner;
+    db::Dataset vrstanal;
+    std::unique_ptr<VoucherEntry> entry;
+};
+
+// A child process that waits at the gate, runs `body` and exits with the number of failures it counted.
+pid_t spawn(int gate, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    char go = 0;
+    if (read(gate, &go, 1) != 1) _exit(100);
+    int failures = 100;
+    try {
+        failures = body();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "[%d] %s\n", getpid(), error.what());
+    }
+    _exit(failures > 100 ? 100 : failures);
+}
+
+int exitStatus(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Workstations : public ::testing::Test {
+protected:
+    Workstations() : admin(test::connect()) {
+        for (const auto* books : {&books1, &books2}) {
+            db::Connection c = books->connect();
+            for (const char* table : {"konto", "vrstanal", "nalog", "konnal"}) c.execute(tableDefinition(table));
+            c.execute("insert into vrstanal (id, opis, id2) values (11,'izlazne fakture','IF')");
+            c.execute("insert into konto (id, naziv) values ('2000','Žiro račun'),('6000','Prihodi')");
+        }
+        db::Connection c = pr.connect();
+        c.execute(tableDefinition("partner"));
+        db::Connection w = work.connect();
+        for (const char* table : {"nalog", "konnal"}) w.execute(tableDefinition(table));
+        addWorkingOwnerColumn(w, work.name());
+    }
+    long long count(const std::string& sql) { return admin.scalar(sql).asInt(); }
+
+    test::ScratchDatabase work{"wwork"};
+    test::ScratchDatabase pr{"wpr"};
+    test::ScratchDatabase books1{"wfin1"};
+    test::ScratchDatabase books2{"wfin2"};
+    db::Connection admin;
+};
+
+TEST_F(Workstations, CompanyYearsNeverTouchEachOthersVouchers) {
+    // Company 1 has posted voucher 1 with 38 lines; company 2 has no books yet.
+    std::string lines;
+    for (int rbr = 1; rbr <= 38; ++rbr)
+        lines += (rbr > 1 ? ",(1," : "(1,") + std::to_string(rbr) + ",'" + (rbr % 2 ? "2000" : "6000") + "',0," +
+                 (rbr % 2 ? "10,0" : "0,10") + ",'')";
+    admin.execute("insert into " + books1.name() + ".konnal (nalogid,rbr,kontoid,partnerid,duguje,potrazuje,v1) values " +
+                  lines);
+    admin.execute("insert into " + books1.name() + ".nalog (id,vnalid,oznaka,opis,datum,ukdug,ukpot) values "
+                  "(1,11,'1','početno stanje','2024-01-01',190,190)");
+
+    // A workstation of company 2 starts a voucher and leaves it unposted.
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    const pid_t other = spawn(gate[0], [&] {
+        Workstation company2(work.name(), pr.name(), books2.name());
+        const long long id = company2.open(5);
+        company2.reportMessages();
+        return id == 1 ? 0 : 1;
+    });
+    ASSERT_EQ(write(gate[1], "g", 1), 1);
+    ASSERT_EQ(exitStatus(other), 0) << "company 2's first voucher takes id 1";
+
+    Workstation company1(work.name(), pr.name(), books1.name());
+    company1.entry->header().refresh();
+    EXPECT_EQ(company1.entry->header().recordCount(), 0u) << "the entry lists no voucher of another company year";
+
+    const EntryResult corrected = company1.entry->Ispravi1Click([] { return std::optional<long long>(1); });
+    EXPECT_EQ(corrected.kind, EntryResult::Kind::Refused);
+    EXPECT_TRUE(company1.prompt.questions.empty()) << "nothing offers to continue or delete the other voucher";
+    ASSERT_FALSE(company1.prompt.messages.empty());
+    EXPECT_NE(company1.prompt.messages.back().find(books2.name()), std::string::npos) << company1.prompt.messages.back();
+    EXPECT_FALSE(company1.entry->isVoucherOpen());
+
+    // Neither posting nor deleting reaches across.
+    const VoucherCopies copies1{books1.name(), work.name()};
+    EXPECT_EQ(writeVoucherToBooks(company1.fin, copies1, 1, {.removeWorkingCopy = true}), TransferOutcome::OtherOwner);
+    EXPECT_EQ(copyVoucherToWorking(company1.fin, copies1, 1), TransferOutcome::OtherOwner);
+    EXPECT_EQ(count("select count(*) from " + books1.name() + ".konnal where nalogid=1"), 38);
+    EXPECT_EQ(count("select count(*) from " + work.name() + ".konnal where nalogid=1"), 2);
+    EXPECT_EQ(count("select count(*) from " + work.name() + ".nalog where id=1 and knjige='" + books2.name() + "'"), 1);
+
+    // A new voucher of company 1 collides neither with the working copy nor with its books.
+    const long long id = company1.open(7);
+    EXPECT_EQ(id, 2);
+    ASSERT_TRUE(company1.entry->Auriraj1Click().ok());
+    EXPECT_EQ(count("select count(*) from " + books1.name() + ".konnal where nalogid=2"), 2);
+    EXPECT_EQ(count("select count(*) from " + books1.name() + ".konnal where nalogid=1"), 38);
+    EXPECT_EQ(count("select count(*) from " + work.name() + ".konnal where nalogid=1"), 2);
+}
+
+TEST_F(Workstations, PostingAndCorrectingAtTheSameMomentNeverFail) {
+    constexpr int kRounds = 20;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    auto workstation = [&](int seed) {
+        return [&, seed] {
+            Workstation station(work.name(), pr.name(), books1.name());
+            int failures = 0;
+            std::vector<long long> posted;
+            for (int round = 0; round < kRounds; ++round) {
+                const long long id = station.open(seed * 1000 + round + 1);
+                if (id == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+                else posted.push_back(id);
+            }
+            for (long long id : posted)
+                if (!station.correct(id)) ++failures;
+            if (failures) station.reportMessages();
+            return failures;
+        };
+    };
+    const pid_t first = spawn(gate[0], workstation(1));
+    const pid_t second = spawn(gate[0], workstation(2));
+    ASSERT_EQ(write(gate[1], "gg", 2), 2);
+    EXPECT_EQ(exitStatus(first), 0);
+    EXPECT_EQ(exitStatus(second), 0);
+
+    const std::string books = books1.name();
+    EXPECT_EQ(count("select count(*) from " + books + ".nalog"), 2 * kRounds) << "every voucher is in the books once";
+    EXPECT_EQ(count("select count(*) from " + books + ".nalog where opis='ispravljen'"), 2 * kRounds);
+    EXPECT_EQ(count("select count(*) from (select nalogid from " + books + ".konnal group by nalogid having count(*)=2"
+                    " and sum(duguje)=sum(potrazuje)) v"),
+              2 * kRounds) << "each with its two lines";
+    EXPECT_EQ(count("select count(*) from " + books + ".konnal k left join " + books + ".nalog n on n.id=k.nalogid"
+                    " where n.id is null"),
+              0);
+    EXPECT_EQ(count("select count(*) from " + work.name() + ".nalog"), 0) << "nothing is left in preparation";
+}
+
+}  // namespace
