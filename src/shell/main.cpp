@@ -8,6 +8,7 @@
 #include "shell/gui/main_window_wiring.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
+#include "ui/locked_colours.h"
 #include "ui/qt_prompt.h"
 #include "ui/single_instance.h"
 #include "util/paths.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarvo::shell::kApplicationName);
     // No display name: Qt would append " — Tarvo" to every window's title.
+    tarvo::ui::applyLockedColours(app);
 
     tarvo::ui::SingleInstance instance(QApplication::applicationFilePath());
     if (!instance.isFirst()) return 0;

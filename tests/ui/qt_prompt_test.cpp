@@ -7,8 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 #include "qt_application.h"
 #include "ui/amount_input.h"
+#include "ui/locked_colours.h"
 #include "ui/qt_prompt.h"
 
 namespace {
@@ -55,6 +59,28 @@ TEST(AmountInput, TheKeypadDecimalKeyTypesAComma) {
     QTest::keyClicks(&edit, "5x");
     EXPECT_EQ(edit.text(), "12,5") << "letters are not typed";
     EXPECT_EQ(edit.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+// WCAG contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST(LockedColours, LockedFieldsShareOneColourAndStayReadable) {
+    tarvo::ui::applyLockedColours(*qApp);
+    QLineEdit disabled("1.234,56");
+    disabled.setEnabled(false);
+    const QPalette palette = disabled.palette();
+    const QColor background = palette.color(QPalette::Disabled, QPalette::Base);
+    EXPECT_EQ(background, QColor(QRgb{tarvo::ui::kLockedBackground}));
+    EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::Text), background), 4.5);
+    EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::WindowText), palette.color(QPalette::Window)), 4.5)
+        << "captions of locked fields";
 }
 
 }  // namespace
