@@ -1,5 +1,6 @@
-// Voucher entry against large books: posting a 1000-line voucher into books of a million lines, and
-// confirming one line with the account balance control on.
+// Voucher entry against large books: posting a 1000-line voucher into books of a million lines, confirming
+// one line with the account balance control on (on the cash account, which carries the most lines), and
+// adding 10 000 lines to one voucher through the voucher-entry class.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,23 +11,26 @@
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/schema/creation.h"
+#include "data/schema/own_indexes.h"
 #include "data/schema/table_definitions.h"
 #include "journal/voucher_entry.h"
 #include "journal/working_database.h"
+#include "lifecycle/demo/demo_books.h"
 #include "util/user_prompt.h"
 
 using namespace tarvo;
 
 namespace {
 
-constexpr long long kBookLines = 1000000;
-constexpr long long kLinesPerVoucher = 50;
+constexpr std::size_t kBookLines = 1000000;
 constexpr long long kVoucherLines = 1000;
 constexpr int kYear = 2024;
 constexpr Date kDate{std::chrono::year(kYear), std::chrono::month(6), std::chrono::day(1)};
 const std::string kBooks = "tarvo_bench_journal_fin";
 const std::string kPartners = "tarvo_bench_journal_pr";
 const std::string kWork = "tarvo_bench_journal_work";
+// The cash desk's account: in the demo books it carries the most lines of any account.
+const std::string kCash = "2050";
 
 db::Connection connect(const std::string& database = {}) {
     db::ConnectionParams params = bench::serverParams();
@@ -38,35 +42,10 @@ void createDatabase(db::Connection& c, const std::string& name, std::initializer
     c.execute("drop database if exists " + name);
     c.execute("create database " + name + " character set=utf8");
     c.selectDatabase(name);
-    for (const char* table : tables) c.execute(tableDefinition(table));
-}
-
-std::string amount(long long cents) { return std::to_string(cents / 100) + "." + std::to_string(cents % 100); }
-
-// A year of books: balanced vouchers of 50 lines over 300 accounts and 400 partners. The books are the
-// connection's current database.
-void fillBooks(db::Connection& c) {
-    db::BulkLoader headers(c, "nalog", {"id", "vnalid", "oznaka", "opis", "datum", "ukdug", "ukpot"});
-    db::BulkLoader lines(c, "konnal",
-                         {"nalogid", "rbr", "dokument", "opis", "kontoid", "partnerid", "duguje", "potrazuje", "datum",
-                          "fpogidokid", "idokid", "v1", "v2", "v3"});
-    for (long long i = 0; i < kBookLines; ++i) {
-        const long long voucher = i / kLinesPerVoucher + 1;
-        const long long rbr = i % kLinesPerVoucher + 1;
-        const bool debit = rbr % 2 == 1;
-        lines.add({db::Value(std::to_string(voucher)), db::Value(std::to_string(rbr)),
-                   db::Value("DOK-" + std::to_string(i % 9973)), db::Value("Opis stavke " + std::to_string(i)),
-                   db::Value(std::to_string(2000 + i % 300)), db::Value(std::to_string(i % 400)),
-                   db::Value(debit ? "125.50" : "0"), db::Value(debit ? "0" : "125.50"), db::Value("2024-05-17"),
-                   db::Value("0"), db::Value("0"), db::Value(""), db::Value(""), db::Value("")});
-        if (rbr == kLinesPerVoucher) {
-            const std::string total = amount(12550 * kLinesPerVoucher / 2);
-            headers.add({db::Value(std::to_string(voucher)), db::Value("11"), db::Value(std::to_string(voucher)),
-                         db::Value("nalog"), db::Value("2024-05-17"), db::Value(total), db::Value(total)});
-        }
+    for (const char* table : tables) {
+        c.execute(tableDefinition(table));
+        addOwnIndexes(c, name, table);
     }
-    lines.flush();
-    headers.flush();
 }
 
 struct Books {
@@ -81,11 +60,13 @@ struct Books {
         addWorkingOwnerColumn(fin, kWork);
         createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
         fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
-        fillBooks(fin);
+        // A year of a trading company's books, skewed as real books are: cash, bank and customers
+        // carry most lines.
+        generateLargeBooks(fin, kBooks, kBookLines, 2024, kYear);
         working.srediKonekciju(bench::serverParams());
         working.otvoriTabele();
         JournalSettings settings;
-        settings.kontaSaldaNula = "2050";
+        settings.kontaSaldaPotrazuje = kCash;
         entry = std::make_unique<VoucherEntry>(working, fin, BooksNames{kBooks, kPartners, "", ""}, kYear, settings,
                                                prompt);
         entry->setToday([] { return kDate; });
@@ -134,15 +115,39 @@ void BM_ConfirmLineWithBalanceControl(benchmark::State& state) {
     Books& b = books();
     b.openLargeVoucher();
     LineInput line;
-    line.kontoid = "2050";
+    line.kontoid = kCash;
     line.duguje = 1;
     for (auto _ : state) {
         const EntryResult confirmed = b.entry->addLine(line);
         if (!confirmed) state.SkipWithError(confirmed.message.c_str());
     }
+    state.counters["account lines"] = static_cast<double>(
+        b.fin.scalar("select count(*) from " + kBooks + ".konnal where kontoid='" + kCash + "'").asInt());
     b.entry->brisiNalog();
 }
 BENCHMARK(BM_ConfirmLineWithBalanceControl)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_AddLines(benchmark::State& state) {
+    Books& b = books();
+    JournalSettings settings;
+    b.entry->setSettings(settings);
+    LineInput line;
+    line.kontoid = "2000";
+    line.duguje = 10.25;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.entry->startVoucher(NewVoucher{11, kDate, "automatsko knjiženje", std::nullopt});
+        state.ResumeTiming();
+        for (long long i = 0; i < state.range(0); ++i) {
+            const EntryResult added = b.entry->addLine(line);
+            if (!added) state.SkipWithError(added.message.c_str());
+        }
+        state.PauseTiming();
+        b.entry->brisiNalog();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

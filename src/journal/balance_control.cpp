@@ -22,10 +22,12 @@ double accountBalance(db::Connection& connection, const std::string& books, cons
                       std::string_view kontoid, long long nalogid) {
     const std::string k = escapeSqlString(kontoid);
     const std::string n = std::to_string(nalogid);
-    const std::string sql = "select round(ifnull(sum(duguje-potrazuje),0),2) as saldo from ((select duguje, potrazuje from " +
-                            books + ".konnal where kontoid='" + k + "' and nalogid<>" + n +
-                            ") union all (select duguje, potrazuje from " + work + ".konnal where kontoid='" + k +
-                            "' and nalogid=" + n + ")) as sve";
+    // Two sums read straight from the index on (kontoid, nalogid, duguje, potrazuje); a union of the lines
+    // would first copy every line of the account into a temporary table.
+    const std::string sql = "select round(ifnull((select sum(duguje-potrazuje) from " + books +
+                            ".konnal where kontoid='" + k + "' and nalogid<>" + n + "),0)+ifnull((select "
+                            "sum(duguje-potrazuje) from " + work + ".konnal where kontoid='" + k + "' and nalogid=" +
+                            n + "),0),2) as saldo";
     return roundTo(connection.scalar(sql).asDouble(), 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/strings.h"
 
@@ -33,16 +34,7 @@ db::Value amountValue(double amount) { return db::Value(roundedDecimalText(amoun
 
 db::Value integerValue(long long number) { return db::Value(std::to_string(number)); }
 
-std::string amountDisplayText(double amount) {
-    std::string text = roundedDecimalText(amount, 2);
-    const bool negative = text.front() == '-';
-    std::string_view digits(text);
-    if (negative) digits.remove_prefix(1);
-    if (digits.substr(0, 2) == "0.") digits.remove_prefix(1);
-    std::string shown = (negative ? "-" : "") + std::string(digits);
-    shown[shown.find('.')] = ',';
-    return shown;
-}
+std::string amountDisplayText(double amount) { return formatAmount(amount); }
 
 std::string generalNumberText(double value, int maxDecimals) {
     std::string text = roundedDecimalText(value, maxDecimals);

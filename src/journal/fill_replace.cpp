@@ -8,6 +8,7 @@
 #include "data/db/dataset.h"
 #include "data/db/error.h"
 #include "journal/field_values.h"
+#include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/numbers.h"
 #include "util/sqltext.h"
@@ -110,7 +111,8 @@ std::optional<std::string> TFFillAndReplace::literal(const std::string& text) co
             if (auto number = parseWholeNumber(text)) return std::to_string(*number);
             return std::nullopt;
         case Kind::Float:
-            if (auto amount = tryParseAmount(text, true)) return roundedDecimalText(*amount, decimals());
+            if (const TypedAmount amount = readTypedAmount(text); amount.value || amount.empty())
+                return roundedDecimalText(amount.value.value_or(0), decimals());
             return std::nullopt;
         case Kind::Date:
             if (auto date = parseDate(text)) return "\"" + formatIsoDate(*date) + "\"";

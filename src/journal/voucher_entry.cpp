@@ -8,6 +8,7 @@
 #include "journal/field_values.h"
 #include "journal/voucher_numbers.h"
 #include "journal/working_database.h"
+#include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/numbers.h"
 #include "util/strings.h"
@@ -20,8 +21,8 @@ constexpr unsigned kDuplicateKey = 1062;
 SaldoDisplay saldoDisplayFor(double difference) {
     const int sign = amountSign(difference);
     SaldoDisplay shown;
-    shown.left = formatFixed(2, 14, false, sign > 0 ? difference : 0.0);
-    shown.right = formatFixed(2, 14, false, sign < 0 ? -difference : 0.0);
+    shown.left = formatAmount(sign > 0 ? difference : 0.0);
+    shown.right = formatAmount(sign < 0 ? -difference : 0.0);
     shown.leftHighlighted = sign > 0;
     shown.rightHighlighted = sign < 0;
     return shown;

@@ -206,6 +206,9 @@ private:
     void showLinesOf(std::optional<long long> id);
     bool locateHeader();
     bool refreshHeader();
+    // Confirms the line being entered; `recomputeTotals` sums the voucher's lines again, otherwise the
+    // new line's amounts are added to the totals (a generator adding thousands of lines).
+    EntryResult confirmLine(bool recomputeTotals);
     void closeEntry();
     EntryResult closeAfterBooksChanged();
     void saveHeader();

@@ -70,7 +70,9 @@ EntryResult VoucherEntry::BitBtn3Click() {
     return EntryResult::done(shown);
 }
 
-EntryResult VoucherEntry::BitBtn2Click() {
+EntryResult VoucherEntry::BitBtn2Click() { return confirmLine(true); }
+
+EntryResult VoucherEntry::confirmLine(bool recomputeTotals) {
     if (!lineEditing()) return EntryResult::refused();
     if (lineYearCheck_) {
         const std::optional<Date> datum = dateOf(lineValue("datum"));
@@ -79,10 +81,13 @@ EntryResult VoucherEntry::BitBtn2Click() {
     }
     try {
         saveLine();
+        if (!recomputeTotals)
+            working_.addToTotals(*voucherId_, lineValue("duguje").asDouble(), lineValue("potrazuje").asDouble());
     } catch (const db::DbError& error) {
         return failure(error.what());
     }
-    RekalkUkupno();
+    if (recomputeTotals) RekalkUkupno();
+    else refreshHeader();
     setMode(EntryMode::Laviranje);
     return EntryResult::done(joinLines(kontrolisiSaldoKonta()));
 }
@@ -213,7 +218,7 @@ EntryResult VoucherEntry::addLine(const LineInput& line) {
     if (line.v1) set("v1", db::Value(*line.v1));
     if (line.v2) set("v2", db::Value(*line.v2));
     if (line.v3) set("v3", db::Value(*line.v3));
-    EntryResult confirmed = BitBtn2Click();
+    EntryResult confirmed = confirmLine(false);
     if (!confirmed) BitBtn7Click();
     return confirmed;
 }

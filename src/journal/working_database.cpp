@@ -3,6 +3,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/error.h"
 #include "journal/voucher_transfer.h"
+#include "util/amounts.h"
 #include "util/sqltext.h"
 
 namespace tarvo {
@@ -83,6 +84,11 @@ bool TDMlokalni::RekalkUkupno(const std::string& id) {
         prompt_.message("Greška pri rekalkulaciji ukupno?");
         return false;
     }
+}
+
+void TDMlokalni::addToTotals(long long id, double duguje, double potrazuje) {
+    connection_.execute("update " + database_ + ".nalog set ukdug=ukdug+" + roundedDecimalText(duguje, 2) +
+                        ", ukpot=ukpot+" + roundedDecimalText(potrazuje, 2) + " where id=" + std::to_string(id));
 }
 
 void TDMlokalni::obrisiSvePripreme() {

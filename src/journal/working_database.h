@@ -42,6 +42,8 @@ public:
     // Sets the voucher's totals to the sums of its lines (0 without lines). On failure says
     // "Greška pri rekalkulaciji ukupno?" and returns false.
     bool RekalkUkupno(const std::string& id);
+    // Adds one new line's amounts to the voucher's totals.
+    void addToTotals(long long id, double duguje, double potrazuje);
     // Removes every voucher in preparation, of every company, in one transaction. Throws db::DbError.
     void obrisiSvePripreme();
 

@@ -9,6 +9,7 @@
 #include "shell/gui/main_window_wiring.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
+#include "ui/locked_colours.h"
 #include "ui/qt_prompt.h"
 #include "ui/single_instance.h"
 #include "util/paths.h"
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarvo::shell::kApplicationName);
-    QApplication::setApplicationDisplayName(tarvo::shell::kApplicationName);
+    // No display name: Qt would append " — Tarvo" to every window's title.
+    tarvo::ui::applyLockedColours(app);
 
     tarvo::ui::SingleInstance instance(QApplication::applicationFilePath());
     if (!instance.isFirst()) return 0;

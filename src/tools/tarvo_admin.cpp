@@ -28,6 +28,7 @@ int usage() {
         "  tarvo-admin server start [--dir FOLDER] [--port N] [--fresh]   (N = 0: slobodan port)\n"
         "  tarvo-admin server stop [--dir FOLDER]\n"
         "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
+        "                   [--partners N] [--lines N] [--accounts N]\n"
         "  tarvo-admin report BROJ --company ID --year GGGG [--port P] [--ex KATALOG] [--key IME=VRIJEDNOST]...\n"
         "              [--master SQL --master-key IME=PREDLOZAK... [--flowing]] -o FAJL.pdf\n"
         "  tarvo-admin report-install [--port P] [--ex KATALOG]\n"
@@ -92,6 +93,9 @@ int demoCommand(const std::vector<std::string>& args) {
         else if (args[i] == "--year" && hasValue) options.godina = std::stoi(args[++i]);
         else if (args[i] == "--seed" && hasValue) options.seed = static_cast<std::uint32_t>(std::stoul(args[++i]));
         else if (args[i] == "--port" && hasValue) port = static_cast<unsigned>(std::stoul(args[++i]));
+        else if (args[i] == "--partners" && hasValue) options.partners = std::stoi(args[++i]);
+        else if (args[i] == "--lines" && hasValue) options.lines = std::stoll(args[++i]);
+        else if (args[i] == "--accounts" && hasValue) options.accounts = std::stoi(args[++i]);
         else return usage();
     }
     const std::string host = "127.0.0.1";

@@ -160,7 +160,7 @@ TEST_F(Posting, UnbalancedVoucherWithoutBalancingLineStaysOpen) {
     EXPECT_TRUE(entry->isVoucherOpen());
     EXPECT_DOUBLE_EQ(entry->setSaldoNaloga(), -0.01);
     EXPECT_TRUE(entry->saldo().rightHighlighted);
-    EXPECT_EQ(entry->saldo().right, "          0,01");
+    EXPECT_EQ(entry->saldo().right, "0,01");
 }
 
 TEST_F(Posting, TotalsAreRecomputedBeforeTheBalanceCheck) {
@@ -252,7 +252,7 @@ TEST_F(Posting, TotalsOfAVoucherWithoutLinesAreZero) {
     EXPECT_EQ(entry->setSaldoNaloga(), 0.0);
     EXPECT_FALSE(entry->saldo().leftHighlighted);
     EXPECT_FALSE(entry->saldo().rightHighlighted);
-    EXPECT_EQ(entry->saldo().left, "          0,00");
+    EXPECT_EQ(entry->saldo().left, "0,00");
     ASSERT_TRUE(entry->Auriraj1Click().ok());
     EXPECT_EQ(headerIn(books(), id).at(0, "ukpot").asDouble(), 0.0);
 }

@@ -58,8 +58,9 @@ TEST(JournalFieldValues, Texts) {
         const char* general;
         const char* display;
     };
-    for (const Case& c : {Case{100.5, "100,5", "100,50"}, Case{-20, "-20", "-20,00"}, Case{0, "0", ",00"},
-                          Case{0.1 + 0.2 - 0.3, "0", ",00"}, Case{-0.5, "-0,5", "-,50"}, Case{1234.567, "1234,57", "1234,57"}}) {
+    for (const Case& c : {Case{100.5, "100,5", "100,50"}, Case{-20, "-20", "-20,00"}, Case{0, "0", "0,00"},
+                          Case{0.1 + 0.2 - 0.3, "0", "0,00"}, Case{-0.5, "-0,5", "-0,50"},
+                          Case{1234.567, "1234,57", "1.234,57"}}) {
         EXPECT_EQ(generalNumberText(c.value), c.general) << c.value;
         EXPECT_EQ(amountDisplayText(c.value), c.display) << c.value;
     }

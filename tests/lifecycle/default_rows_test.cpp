@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "data/schema/default_rows.h"
 #include "data/schema/table_sets.h"
 #include "test_catalogue.h"
+#include "util/paths.h"
 
 using namespace tarvo;
 
@@ -53,10 +53,11 @@ protected:
 };
 
 TEST_F(DefaultRows, EveryFileLoadsIntoAFreshCompanyYear) {
-    const char* dataDir = std::getenv("TARVO_DATA_DIR");
-    ASSERT_NE(dataDir, nullptr);
+    // The files the program itself finds, whatever the environment says.
+    const std::filesystem::path shipped = findShippedFile("deftabele");
+    ASSERT_FALSE(shipped.empty());
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dataDir) / "deftabele"))
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
         if (entry.path().extension() == ".sql") files.push_back(entry.path());
     ASSERT_FALSE(files.empty());
 

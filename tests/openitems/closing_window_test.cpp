@@ -119,7 +119,7 @@ TEST_F(ClosingWindow, GeneratesTheYearEndVoucherIntoTheMainWindowsEntry) {
     EXPECT_EQ(entry.headerValue("vnalid").asInt(), 32);
     EXPECT_EQ(entry.headerValue("opis").asString(), "završna knjiženja");
     EXPECT_EQ(entry.ukdugText(), entry.ukpotText());
-    EXPECT_EQ(entry.ukdugText(), "6900,00");
+    EXPECT_EQ(entry.ukdugText(), "6.900,00");
     const std::optional<long long> generated = entry.voucherId();
 
     // The main window's activation leaves the generated voucher alone.

@@ -180,9 +180,12 @@ TEST_F(SiblingFolder, AMissingProgramIsSaidAndAnInstalledOneRunsWithTheArguments
 }
 
 TEST(MenuModel, HandlersAreUniqueAndShortcutsShownInTheMenuExist) {
+    // A handler is in one place of the menu bar; the settings are also in the context menu.
     std::set<std::string_view> handlers;
+    std::set<std::string_view> inContextMenu;
+    for (const MenuEntry& entry : mainContextMenu()) inContextMenu.insert(entry.handler);
     for (const MenuEntry* entry : allHandledEntries())
-        EXPECT_TRUE(handlers.insert(entry->handler).second) << entry->handler;
+        EXPECT_TRUE(handlers.insert(entry->handler).second || inContextMenu.count(entry->handler)) << entry->handler;
     for (const MenuEntry* entry : allHandledEntries()) {
         if (entry->shortcut.empty()) continue;
         bool found = false;

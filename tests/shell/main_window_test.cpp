@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -111,6 +113,16 @@ TEST_F(MainWindow, EveryMenuGroupReachesItsHandler) {
     EXPECT_NE(lastMessage().find("db_pr   =\"" + firma.db_pr + "\"\r"), std::string::npos) << lastMessage();
     EXPECT_FALSE(window.menuAction("BilansUspjeha1Click")->isVisible());
 
+    QStringList settingsEntries;
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->text() == QString::fromUtf8("Podešavanja"))
+            for (QAction* entry : menu->menu()->actions()) settingsEntries << entry->objectName();
+    EXPECT_TRUE(settingsEntries.contains("postavkeAplikacije1Click") &&
+                settingsEntries.contains("globalniParametri1Click") &&
+                settingsEntries.contains("nekiParametriStanja1Click"))
+        << "the settings are in the menu bar too: " << settingsEntries.join(",").toStdString();
+    EXPECT_EQ(window.contextMenu()->actions().size(), 6) << "the context menu keeps them";
+
     showPanel();
     window.setHandler("ZatvaranjeKartica1Click", [&] { ++kompenzacije; });
     window.menuAction("ZatvaranjeKartica1Click")->trigger();
@@ -209,6 +221,24 @@ TEST_F(GlobalParametersWindow, StepsTheFactorWithinItsRangeAndSavesOnlyANumberIn
     EXPECT_EQ(stored("omoguciMinimiziranje"), "da");
     EXPECT_EQ(stored("identBrojPartneraObavezan"), "ne");
     EXPECT_EQ(stored("KELMA_osnovnaBoja"), "system");
+}
+
+TEST(GlobalParametersInPortMode, SavingSaysTheChangesHoldForThisRunOnly) {
+    application();
+    test::TestCatalogue catalogue(true, HostArgument::parse("port_" + std::to_string(test::serverParams().port)));
+    ASSERT_TRUE(catalogue.dm.hostArgument().portMode());
+    TFGlobPar dialog{catalogue.dm, catalogue.prompt, GlobalParametersInEffect{1.0, "0", "7to8", false, false}};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.factorEdit()->setText("1,5");
+    for (QPushButton* candidate : dialog.findChildren<QPushButton*>())
+        if (candidate->text() == "SNIMI") candidate->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(dialog.inEffect().scaleFactor, 1.5) << "the change holds for the running program";
+    ASSERT_FALSE(catalogue.prompt.messages.empty()) << "no word that nothing was saved";
+    EXPECT_NE(catalogue.prompt.messages.back().find("nisu snimljene"), std::string::npos) << catalogue.prompt.messages.back();
+    EXPECT_EQ(catalogue.dm.izGlobPar("vecaRezolucijaEkrana"), "");
 }
 
 TEST(WindowBehaviour, FocusedEditIsHighlightedAndEnterMovesOn) {

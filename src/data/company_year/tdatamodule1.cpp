@@ -16,10 +16,17 @@ constexpr const char* kDefizQuery =
     "defiz.linetype, defiz.lx, defiz.ly, defiz.ltox, defiz.ltoy, defiz.akfmt, defiz.opfmt, defiz.brushcolor, "
     "defiz.spejsing, defiz.vrvpomak FROM defiz";
 
-std::unique_ptr<db::Dataset> tableOf(db::Connection& connection, const std::string& table, const char* index = "") {
-    auto dataset = std::make_unique<db::Dataset>(db::Dataset::table(connection, table));
-    dataset->setIndexFields(index);
-    return dataset;
+// The windows hold on to the tables (drop-down lists, lookups of the working copy), so a table opened
+// again keeps its object and only takes the new definition.
+void reopenAs(std::unique_ptr<db::Dataset>& slot, db::Dataset fresh) {
+    if (slot) *slot = std::move(fresh);
+    else slot = std::make_unique<db::Dataset>(std::move(fresh));
+}
+
+void tableOf(std::unique_ptr<db::Dataset>& slot, db::Connection& connection, const std::string& table,
+             const char* index = "") {
+    reopenAs(slot, db::Dataset::table(connection, table));
+    slot->setIndexFields(index);
 }
 
 }  // namespace
@@ -98,31 +105,31 @@ std::string TDataModule1::qualified(const std::string& prefix, const std::string
 
 void TDataModule1::otvoriTabele() {
     zatvoriTabele();
-    parametar_ = tableOf(pr_, "parametar");
-    partner_ = tableOf(pr_, qualified(prefixes.partner, "partner"), "naziv");
-    izvjestaj_ = tableOf(pr_, "izvjestaj");
-    defiz_ = std::make_unique<db::Dataset>(db::Dataset::query(pr_, kDefizQuery, "defiz"));
+    tableOf(parametar_, pr_, "parametar");
+    tableOf(partner_, pr_, qualified(prefixes.partner, "partner"), "naziv");
+    tableOf(izvjestaj_, pr_, "izvjestaj");
+    reopenAs(defiz_, db::Dataset::query(pr_, kDefizQuery, "defiz"));
     defiz_->setIndexFields("iid;sekcija;id");
-    konto_ = tableOf(fin_, qualified(prefixes.konto, "konto"), "id");
-    vrstanal_ = tableOf(fin_, "vrstanal", "id");
-    nalog_ = tableOf(fin_, "nalog", "vnalid;id");
+    tableOf(konto_, fin_, qualified(prefixes.konto, "konto"), "id");
+    tableOf(vrstanal_, fin_, "vrstanal", "id");
+    tableOf(nalog_, fin_, "nalog", "vnalid;id");
     nalog_->addLookupField("nazivVrsteNaloga", "vnalid", *vrstanal_, "id", "opis");
     nalog_->addLookupField("vnalid2", "vnalid", *vrstanal_, "id", "id2");
-    konnal_ = std::make_unique<db::Dataset>(db::Dataset::query(fin_, "select * from konnal where 1=0", "konnal"));
+    reopenAs(konnal_, db::Dataset::query(fin_, "select * from konnal where 1=0", "konnal"));
     konnal_->setIndexFields(konnalIndex_);
     konnal_->addLookupField("nazivKonta", "kontoid", *konto_, "id", "naziv");
     konnal_->addLookupField("nazivPartnera", "partnerid", *partner_, "id", "naziv");
     konnal_->addLookupField("partnerid2", "partnerid", *partner_, "id", "id2");
-    fpogidok_ = tableOf(fin_, "fpogidok", "id");
+    tableOf(fpogidok_, fin_, "fpogidok", "id");
     fpogidok_->addLookupField("opisVrsteNaloga", "vnalid", *vrstanal_, "id", "opis");
-    sfkidok_ = tableOf(fin_, "sfkidok");
+    tableOf(sfkidok_, fin_, "sfkidok");
     sfkidok_->addLookupField("opisPogleda", "fpogidok_id", *fpogidok_, "id", "opis");
-    dsfkidok_ = tableOf(fin_, "dsfkidok", "sfkidok_id;redoslijed");
+    tableOf(dsfkidok_, fin_, "dsfkidok", "sfkidok_id;redoslijed");
     dsfkidok_->addLookupField("opisSheme", "sfkidok_id", *sfkidok_, "id", "opis");
 
+    // The year's voucher headers are read when a window shows them (MyTable_nalog).
     for (db::Dataset* dataset : {parametar_.get(), partner_.get(), izvjestaj_.get(), defiz_.get(), konto_.get(),
-                                 vrstanal_.get(), nalog_.get(), konnal_.get(), fpogidok_.get(), sfkidok_.get(),
-                                 dsfkidok_.get()}) {
+                                 vrstanal_.get(), konnal_.get(), fpogidok_.get(), sfkidok_.get(), dsfkidok_.get()}) {
         dataset->open();
     }
     open_ = true;
@@ -134,6 +141,15 @@ void TDataModule1::zatvoriTabele() {
         if (*dataset) (*dataset)->close();
     }
     open_ = false;
+}
+
+db::Dataset& TDataModule1::MyTable_nalog() {
+    if (open_ && !nalog_->isOpen()) nalog_->open();
+    return *nalog_;
+}
+
+void TDataModule1::refreshShownVouchers() {
+    if (nalog_ && nalog_->isOpen()) nalog_->refresh();
 }
 
 void TDataModule1::prikaziStavkeNaloga(long long nalogid) {

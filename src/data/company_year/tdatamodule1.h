@@ -55,7 +55,10 @@ public:
     db::Dataset& MQ_defiz() { return *defiz_; }
     db::Dataset& MyTable_konto() { return *konto_; }
     db::Dataset& MyTable_vrstanal() { return *vrstanal_; }
-    db::Dataset& MyTable_nalog() { return *nalog_; }
+    // The year's voucher headers, read on first use.
+    db::Dataset& MyTable_nalog();
+    // After a posting: reads the headers again only when a window has them open.
+    void refreshShownVouchers();
     db::Dataset& MyTable_konnal() { return *konnal_; }
     db::Dataset& MyTable_fpogidok() { return *fpogidok_; }
     db::Dataset& MyTable_sfkidok() { return *sfkidok_; }

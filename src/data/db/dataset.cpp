@@ -7,6 +7,7 @@
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "util/collation.h"
 #include "util/utf8.h"
 
 namespace tarvo::db {
@@ -169,7 +170,7 @@ void Dataset::sortVisible() {
             const Value& value = rows[row][column];
             key.nulls[row] = value.isNull();
             if (key.numeric) key.numbers[row] = value.asDouble();
-            else key.texts[row] = utf8Lower(withoutTrailingSpaces(value.asString()));
+            else key.texts[row] = bosnianSortKey(withoutTrailingSpaces(value.asString()));
         }
         keys.push_back(std::move(key));
     }
@@ -213,6 +214,36 @@ void Dataset::last() {
 void Dataset::moveTo(size_t position) {
     position_ = std::min(position, visible_.size());
     bof_ = position_ == 0;
+}
+
+// A row added at the end of the order (a voucher's next line) joins the shown rows without sorting them
+// all again, so that adding lines one by one stays linear.
+bool Dataset::appendVisible(size_t rowIndex) {
+    visible_.push_back(rowIndex);
+    moveTo(visible_.size() - 1);
+    const bool last = visible_.size() < 2 || !sortsBefore(rowIndex, visible_[visible_.size() - 2]);
+    if (last && (!filter_ || filter_(*this))) return true;
+    visible_.pop_back();
+    return false;
+}
+
+bool Dataset::sortsBefore(size_t a, size_t b) const {
+    const auto& rows = result_.rows();
+    const auto& columns = result_.columns();
+    for (size_t column : sortColumns_) {
+        const Value& x = rows[a][column];
+        const Value& y = rows[b][column];
+        if (x.isNull() != y.isNull()) return x.isNull();
+        if (x.isNull()) continue;
+        if (columns[column].isNumeric()) {
+            if (x.asDouble() != y.asDouble()) return x.asDouble() < y.asDouble();
+        } else if (int c = bosnianSortKey(withoutTrailingSpaces(x.asString()))
+                               .compare(bosnianSortKey(withoutTrailingSpaces(y.asString())));
+                   c != 0) {
+            return c < 0;
+        }
+    }
+    return false;
 }
 
 void Dataset::placeOnRow(size_t rowIndex) {
@@ -361,8 +392,10 @@ void Dataset::post() {
             reloadRow(rowIndex, id);
         }
         state_ = State::Browse;
-        rebuildVisible();
-        placeOnRow(rowIndex);
+        if (!appendVisible(rowIndex)) {
+            rebuildVisible();
+            placeOnRow(rowIndex);
+        }
         return;
     }
     const size_t idColumn = requireColumn("id");

@@ -104,6 +104,8 @@ private:
     std::optional<size_t> findRowById(const Value& id) const;
     void reloadRow(size_t rowIndex, const Value& id);
     void placeOnRow(size_t rowIndex);
+    bool appendVisible(size_t rowIndex);
+    bool sortsBefore(size_t a, size_t b) const;
 
     Connection* connection_;
     std::string sql_;

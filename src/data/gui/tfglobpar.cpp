@@ -206,6 +206,11 @@ void TFGlobPar::snimi() {
         return;
     }
     inEffect_ = saved;
+    // Started with "port_", the catalogue's global parameters are not written: say so instead of
+    // letting the user believe they were saved.
+    if (catalogue_.hostArgument().portMode())
+        prompt_.message("Program je pokrenut sa \"port_\": promjene globalnih parametara važe samo do "
+                        "kraja ovog rada i nisu snimljene.");
     accept();
 }
 

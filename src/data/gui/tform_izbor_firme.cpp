@@ -1,5 +1,7 @@
 #include "data/gui/tform_izbor_firme.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -33,7 +35,8 @@ TFormIzborFirme::TFormIzborFirme(IzborFirme& selection, const QString& applicati
     grid_ = new QTableWidget(this);
     grid_->setObjectName("StringGrid1");
     grid_->setColumnCount(3);
-    grid_->horizontalHeader()->hide();
+    grid_->setHorizontalHeaderLabels({"Naziv firme", QString::fromUtf8("Šifra"), "Godina"});
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid_->verticalHeader()->hide();
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -103,7 +106,8 @@ TFormIzborFirme::TFormIzborFirme(IzborFirme& selection, const QString& applicati
         }
     });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { BitBtn1Click(); });
-    resize(600, 450);
+    // Wide enough for the whole menu, so that no entry hides behind an overflow arrow.
+    resize(std::max(600, bar->sizeHint().width() + 40), 450);
 }
 
 void TFormIzborFirme::buildMenu(QMenuBar* bar) {

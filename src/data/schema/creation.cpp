@@ -9,6 +9,7 @@
 #include "data/db/error.h"
 #include "data/schema/bank_statement_tables.h"
 #include "data/schema/default_rows.h"
+#include "data/schema/own_indexes.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
 
@@ -19,6 +20,7 @@ bool createTable(db::Connection& connection, const std::string& database, std::s
                  std::string_view sql, CreationReport& report) {
     try {
         connection.execute(sql);
+        addOwnIndexes(connection, {}, table);
         return true;
     } catch (const db::DbError& error) {
         report.failures.push_back("Tabela " + std::string(table) + " u bazi " + database +

@@ -11,14 +11,24 @@ namespace {
 struct GridColumn {
     const char* field;
     const char* title;
+    int maxWidth;  // in characters; 0: as wide as the content
 };
 
+// Titles in words; the partner codes keep the short titles the users know ("pid", "pid2").
 constexpr GridColumn kColumns[] = {
-    {"id", "id"},           {"nalogid", "nalogid"},   {"rbr", "rbr"},
-    {"opis", "opis"},       {"dokument", "dokument"}, {"datum", "datum"},
-    {"kontoid", "kontoid"}, {"nazivKonta", "nazivKonta"}, {"partnerid", "pid"},
-    {"partnerid2", "pid2"}, {"nazivPartnera", "nazivPartnera"}, {"duguje", "duguje"},
-    {"potrazuje", "potrazuje"},
+    {"id", "id", 0},
+    {"nalogid", "Nalog", 0},
+    {"rbr", "R.br.", 0},
+    {"opis", "Opis", 24},
+    {"dokument", "Br. dok.", 12},
+    {"datum", "Datum", 0},
+    {"kontoid", "Konto", 0},
+    {"nazivKonta", "Naziv konta", 22},
+    {"partnerid", "pid", 0},
+    {"partnerid2", "pid2", 0},
+    {"nazivPartnera", "Naziv partnera", 22},
+    {"duguje", "Duguje", 0},
+    {"potrazuje", "Potražuje", 0},
 };
 
 // Lookup fields have no column of their own: they read as text.
@@ -40,9 +50,22 @@ LinesGrid::LinesGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fitColumns();
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
         if (row >= 0 && row != previousRow) emit lineSelected(row);
     });
+}
+
+// Columns as wide as their content, long texts cut at a readable width, so that the amounts stay in view.
+void LinesGrid::fitColumns() {
+    resizeColumnsToContents();
+    const int character = fontMetrics().horizontalAdvance('0');
+    for (int c = 0; c < columnCount(); ++c) {
+        const int maxWidth = kColumns[c].maxWidth * character;
+        if (maxWidth > 0 && columnWidth(c) > maxWidth) setColumnWidth(c, maxWidth);
+    }
 }
 
 std::string LinesGrid::fieldAt(int column) const {
@@ -68,6 +91,7 @@ void LinesGrid::showLines(db::Dataset& lines) {
             setItem(static_cast<int>(row), static_cast<int>(c), item);
         }
     }
+    fitColumns();
     lines.moveTo(current);
     if (current < lines.recordCount()) setCurrentCell(static_cast<int>(current), keptColumn);
     else setCurrentCell(-1, -1);

@@ -26,6 +26,9 @@ public:
 signals:
     // The user selected another line.
     void lineSelected(int position);
+
+private:
+    void fitColumns();
 };
 
 }  // namespace tarvo::journal

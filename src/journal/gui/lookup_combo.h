@@ -24,11 +24,32 @@ public:
     // Shows the row of the key; nothing is shown when no row has it.
     void showKey(const db::Value& key);
     std::optional<std::string> chosenKey() const;
+    // Shows each row's key after its text ("Blagajna  (2050)"), so that rows of the same text differ.
+    void setShowsKey(bool on) {
+        showsKey_ = on;
+        reload();
+    }
+    // A key without a row is then shown as this marked text, so that the user sees it.
+    void setMissingKeyText(const QString& text) { missingKeyText_ = text; }
+    bool showsMissingKey() const { return showsMissingKey_; }
+
+    // The list drops down without taking a row for the user: Enter picks a row only after the user moved
+    // to it; otherwise it closes the list and moves on.
+    void showPopup() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void markMissing(bool missing);
+
     const db::Dataset& table_;
     std::string keyColumn_;
     std::string shownColumn_;
+    QString missingKeyText_;
+    bool showsKey_ = false;
+    bool showsMissingKey_ = false;
+    bool rowChosenInPopup_ = false;
 };
 
 }  // namespace tarvo::journal

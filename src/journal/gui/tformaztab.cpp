@@ -93,6 +93,10 @@ void TFormAzTab::buildGrid() {
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->horizontalHeader()->setSectionsClickable(true);
     grid_->installEventFilter(this);
+    // A useful number of rows stays in view however tall the record's fields are.
+    constexpr int kVisibleRows = 8;
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                            kVisibleRows * grid_->verticalHeader()->defaultSectionSize() + 4);
     grid_->viewport()->installEventFilter(this);
     grid_->horizontalHeader()->viewport()->installEventFilter(this);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormAzTab::sortiraj);

@@ -1,6 +1,7 @@
 #include "journal/gui/tfpretraga.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -103,6 +104,14 @@ void TFPretragaWindow::odaberi() {
 bool TFPretragaWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == searchBox_ && event->type() == QEvent::MouseButtonPress) {
         QTimer::singleShot(0, searchBox_, &QLineEdit::selectAll);
+    } else if (watched == searchBox_ && event->type() == QEvent::FocusIn &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // The box gets the focus with the text the user began in the list: typing goes on after it
+        // instead of replacing it.
+        QTimer::singleShot(0, searchBox_, [box = searchBox_] {
+            box->deselect();
+            box->end(false);
+        });
     } else if (watched == searchBox_ && isEnter(event)) {
         if (!results_->isHidden() && results_->count() > 0) {
             results_->setFocus();

@@ -16,15 +16,15 @@
 #include "journal/gui/lines_grid.h"
 #include "journal/gui/lookup_combo.h"
 #include "journal/voucher_entry.h"
+#include "ui/amount_input.h"
 #include "ui/enter_as_tab.h"
+#include "util/amount_text.h"
 #include "util/dates.h"
-#include "util/numbers.h"
 
 namespace tarvo::journal {
 namespace {
 
 const QRegularExpression kWholeNumber("\\d*");
-const QRegularExpression kAmount("-?\\d*([.,]\\d*)?");
 
 QLineEdit* newEdit(QWidget* parent, const char* name, int maxLength = 0) {
     auto* edit = new QLineEdit(parent);
@@ -81,7 +81,7 @@ std::string dateText(const db::Value& value) {
 }
 
 std::string amountText(const db::Value& value) {
-    return value.isNull() ? std::string() : formatFixed(2, 0, false, value.asDouble());
+    return value.isNull() ? std::string() : formatAmount(value.asDouble());
 }
 
 db::Value dateFrom(const QString& text) {
@@ -89,9 +89,10 @@ db::Value dateFrom(const QString& text) {
     return date ? dateValue(*date) : db::Value::null();
 }
 
+// A text that cannot be read leaves the field empty; confirming the line then refuses it.
 db::Value amountFrom(const QString& text) {
-    const std::optional<double> amount = tryParseAmount(text.toStdString(), true);
-    return text.trimmed().isEmpty() || !amount ? db::Value::null() : amountValue(*amount);
+    const TypedAmount amount = readTypedAmount(text.toStdString());
+    return amount.value ? amountValue(*amount.value) : db::Value::null();
 }
 
 db::Value wholeNumberFrom(const QString& text) {
@@ -159,7 +160,7 @@ void VoucherPanel::build() {
         enterAsTab->watch(list);
         list->installEventFilter(this);
     }
-    for (QWidget* watched : {vnalid_, headerDatum_, lineDatum_}) watched->installEventFilter(this);
+    for (QWidget* watched : {vnalid_, headerDatum_, lineDatum_, duguje_, potrazuje_}) watched->installEventFilter(this);
 
     QWidget* order[] = {vnalid_,  vnalid2_,     typeName_,    oznaka_,      headerOpis_,  headerDatum_,
                         headerConfirm_, headerCancel_, headerEdit_, rbr_,        lineOpis_,    dokument_,
@@ -247,6 +248,8 @@ QWidget* VoucherPanel::buildLines() {
     kontoid_->setMaximumWidth(90);
     kontoName_ = new LookupCombo(lookups_.konto, "id", "naziv", lineGroup_);
     kontoName_->setObjectName("DBLookupComboBox2");
+    kontoName_->setMissingKeyText(QString::fromUtf8("nema u kontnom planu"));
+    kontoName_->setShowsKey(true);
     partnerid_ = newEdit(lineGroup_, "DBEdit13");
     partnerid_->setValidator(new QRegularExpressionValidator(kWholeNumber, partnerid_));
     partnerid_->setMaximumWidth(70);
@@ -254,6 +257,7 @@ QWidget* VoucherPanel::buildLines() {
     partnerId2_->setObjectName("DBLookupComboBox5");
     partnerName_ = new LookupCombo(lookups_.partner, "id", "naziv", lineGroup_);
     partnerName_->setObjectName("DBLookupComboBox3");
+    partnerName_->setShowsKey(true);
     second->addWidget(labelled(lineGroup_, "KONTO", kontoid_));
     second->addWidget(labelled(lineGroup_, "NAZIV KONTA", kontoName_), 2);
     second->addWidget(labelled(lineGroup_, "PARTNER", partnerid_));
@@ -265,8 +269,7 @@ QWidget* VoucherPanel::buildLines() {
     duguje_ = newEdit(lineGroup_, "DBEdit14");
     potrazuje_ = newEdit(lineGroup_, "DBEdit15");
     for (QLineEdit* amount : {duguje_, potrazuje_}) {
-        amount->setValidator(new QRegularExpressionValidator(kAmount, amount));
-        amount->setAlignment(Qt::AlignRight);
+        ui::AmountInput::install(amount);
         amount->setMaximumWidth(140);
     }
     third->addWidget(labelled(lineGroup_, "duguje", duguje_));

@@ -117,6 +117,8 @@ public:
 signals:
     // After every change of the entry's state: menus read their enabled state again.
     void stateChanged();
+    // A voucher left the entry for good ("Nalog 301 ažuriran"), for the status bar.
+    void actionDone(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +133,8 @@ private:
     void attachMenu(QWidget* owner, std::initializer_list<std::pair<const char*, std::function<void()>>> items);
 
     void perform(const std::function<void()>& operation);
+    // Runs an operation that ends the open voucher and, when it did, reports `what` with its number.
+    void performClosing(const std::function<void()>& operation, const char* what);
     void applyControls();
     void showHeader();
     void showLine();
@@ -140,6 +144,10 @@ private:
     void setHeader(const char* field, const db::Value& value);
     void setLine(const char* field, const db::Value& value);
     bool focused(const QWidget* widget) const;
+    // False, after saying why and with the focus on the box, when an amount box holds a text that
+    // cannot be read as one figure.
+    bool amountReadable(QLineEdit* box);
+    bool amountsReadable();
     bool isTypeInput(const QObject* object) const;
     void runGridMenuHandler(const std::string& name);
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "journal/field_values.h"
+#include "journal/gui/cell_text.h"
 #include "journal/gui/lines_grid.h"
 #include "journal/gui/lookup_combo.h"
 #include "journal/gui/tffillandreplace.h"
@@ -15,6 +16,7 @@
 #include "journal/gui/tform8.h"
 #include "journal/gui/voucher_panel.h"
 #include "journal/voucher_entry.h"
+#include "util/amount_text.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::journal {
@@ -59,6 +61,12 @@ void VoucherPanel::perform(const std::function<void()>& operation) {
     if (entry_.mode() != before || entry_.isVoucherOpen() != wasOpen) focusForMode();
 }
 
+void VoucherPanel::performClosing(const std::function<void()>& operation, const char* what) {
+    const std::string oznaka = entry_.headerValue("oznaka").asString();
+    perform(operation);
+    if (!entry_.isVoucherOpen()) emit actionDone(QString::fromUtf8("Nalog %1 %2").arg(qs(oznaka), QString::fromUtf8(what)));
+}
+
 void VoucherPanel::focusForMode() {
     if (!entry_.isVoucherOpen()) return;
     switch (entry_.controls().focus) {
@@ -100,15 +108,18 @@ void VoucherPanel::leaveTypeBoxIfFocused() {
 
 void VoucherPanel::Auriraj1Click() {
     if (!entry_.isVoucherOpen()) return;
-    perform([this] {
-        leaveTypeBoxIfFocused();
-        entry_.Auriraj1Click();
-    });
+    if (!amountsReadable()) return;
+    performClosing(
+        [this] {
+            leaveTypeBoxIfFocused();
+            entry_.Auriraj1Click();
+        },
+        "ažuriran");
 }
 
 void VoucherPanel::Brii1Click() {
     if (!entry_.isVoucherOpen()) return;
-    perform([this] { entry_.Brii1Click(); });
+    performClosing([this] { entry_.Brii1Click(); }, "obrisan");
 }
 
 // The voucher goes into the books as it stands, then its print is made from there.
@@ -174,7 +185,22 @@ void VoucherPanel::BitBtn3Click() {
 }
 
 void VoucherPanel::BitBtn2Click() {
+    if (!amountsReadable()) return;
     perform([this] { entry_.BitBtn2Click(); });
+}
+
+bool VoucherPanel::amountReadable(QLineEdit* box) {
+    const TypedAmount amount = readTypedAmount(box->text().toStdString());
+    if (amount.error.empty()) return true;
+    prompt_.message(amount.error);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
+bool VoucherPanel::amountsReadable() {
+    if (entry_.mode() != EntryMode::Stavke) return true;
+    return amountReadable(duguje_) && amountReadable(potrazuje_);
 }
 
 void VoucherPanel::BitBtn6Click() {
@@ -336,9 +362,16 @@ bool VoucherPanel::eventFilter(QObject* watched, QEvent* event) {
         else setLine("datum", db::Value::null());
         return true;
     }
+    if (watched == duguje_ || watched == potrazuje_) {
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        return enter && !amountReadable(static_cast<QLineEdit*>(watched));
+    }
     if (watched == typeName_ || watched == kontoName_) {
         auto* list = static_cast<LookupCombo*>(watched);
         if (list->currentIndex() >= 0 || isCommandKey(key)) return false;
+        // A typed code without a record stays as typed: Enter moves on instead of offering the list.
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        if (enter && watched == kontoName_ && !entry_.lineValue("kontoid").asString().empty()) return false;
         list->showPopup();
         return true;
     }

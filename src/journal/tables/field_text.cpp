@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "util/amount_text.h"
 #include "util/dates.h"
-#include "util/numbers.h"
 #include "util/strings.h"
 
 namespace tarvo::tables {
@@ -26,10 +26,13 @@ std::optional<Date> sqlDate(std::string_view text) {
     return date;
 }
 
-std::string withDecimalComma(std::string text) {
-    for (char& c : text)
-        if (c == '.') c = ',';
-    return text;
+// A double column without fixed decimals reports 31; its values are shown with the decimals they have.
+constexpr unsigned kNotFixedDecimals = 31;
+
+int shownDecimals(const db::Column& column, const std::string& stored) {
+    if (column.decimals < kNotFixedDecimals) return static_cast<int>(column.decimals);
+    const size_t point = stored.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(stored.size() - point - 1);
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ std::string withDecimalComma(std::string text) {
 std::string displayText(const db::Column& column, const db::Value& value) {
     if (value.isNull()) return {};
     switch (column.type) {
-        case db::TypeClass::Float: return withDecimalComma(value.asString());
+        case db::TypeClass::Float: return formatAmount(value.asDouble(), shownDecimals(column, value.asString()));
         case db::TypeClass::Date:
             if (auto date = sqlDate(value.asString())) return formatDate(*date);
             return {};
@@ -69,11 +72,11 @@ std::optional<db::Value> valueFromInput(const db::Column& column, std::string_vi
             return db::Value(std::to_string(number));
         }
         case db::TypeClass::Float: {
-            if (!tryParseAmount(text, false)) return std::nullopt;
-            std::string dotted = text;
-            for (char& c : dotted)
-                if (c == ',') c = '.';
-            return db::Value(dotted);
+            const TypedAmount amount = readTypedAmount(text);
+            if (!amount.value) return std::nullopt;
+            char digits[32];
+            const auto written = std::to_chars(digits, digits + sizeof digits, *amount.value);
+            return db::Value(std::string(digits, written.ptr));
         }
         case db::TypeClass::Date: {
             auto date = parseDate(text);

@@ -1,15 +1,23 @@
 #include "journal/tables/table_print.h"
 
+#include <algorithm>
+
 #include "data/db/dataset.h"
 #include "data/db/error.h"
 #include "journal/tables/field_text.h"
 #include "reporting/pdf/my_pdf.h"
+#include "util/utf8.h"
 
 namespace tarvo::tables {
 namespace {
 
 constexpr double kLeft = 1.7;
-constexpr double kRight = 9.4;
+// The page is 8.5 inches wide: the rules end inside it.
+constexpr double kRight = 8.0;
+// An 11-point character is at most this wide (capitals and digits included); a column is never narrower
+// than its widest text, so codes do not run into names.
+constexpr double kCharacterWidth = 0.09;
+constexpr double kColumnGap = 0.15;
 constexpr double kRowStep = 0.2;
 constexpr double kPageBottom = 9.5;
 constexpr double kPageTop = 0.5;
@@ -23,12 +31,24 @@ const db::Column* columnNamed(const db::Dataset& dataset, const std::string& nam
     return nullptr;
 }
 
+std::string cellText(const db::Dataset& dataset, size_t row, const std::string& name, const db::Column* column) {
+    if (!column) return {};
+    try {
+        return displayText(*column, dataset.valueAt(row, name));
+    } catch (const db::DbError&) {
+        return {};  // a value that cannot be read prints empty
+    }
+}
+
 // Inches taken by a column: its size in characters (10 for numbers and dates) over 40 for the key and
-// over 22 for any other column.
-double columnStep(const std::string& name, const db::Column* column) {
+// over 22 for any other column, but at least its widest text and a gap.
+double columnStep(const db::Dataset& dataset, const std::string& name, const db::Column* column) {
     unsigned size = column ? fieldSize(*column) : 0;
     if (size == 0) size = 10;
-    return size / (db::sameName(name, "id") ? 40.0 : 22.0);
+    size_t widest = 0;
+    for (size_t row = 0; row < dataset.recordCount(); ++row)
+        widest = std::max(widest, utf8Length(cellText(dataset, row, name, column)));
+    return std::max(size / (db::sameName(name, "id") ? 40.0 : 22.0), widest * kCharacterWidth + kColumnGap);
 }
 
 }  // namespace
@@ -41,22 +61,19 @@ void printTable(const db::Dataset& dataset, const std::vector<std::string>& colu
     pdf.textOut(title, kTitleSize, true, 0, 0, 0.4, kLeft);
     pdf.drawLineInch(kBlack, kRight, 1.35, kLeft, 1.35, 0, 1, false, true);
     double y = 1.4;
+    std::vector<const db::Column*> shown;
+    std::vector<double> steps;
+    for (const std::string& name : columns) {
+        shown.push_back(columnNamed(dataset, name));
+        steps.push_back(columnStep(dataset, name, shown.back()));
+    }
 
     for (size_t row = 0; row < dataset.recordCount(); ++row) {
         y += kRowStep;
         double x = kLeft;
-        for (const std::string& name : columns) {
-            const db::Column* column = columnNamed(dataset, name);
-            std::string text;
-            if (column) {
-                try {
-                    text = displayText(*column, dataset.valueAt(row, name));
-                } catch (const db::DbError&) {
-                    // A value that cannot be read prints empty.
-                }
-            }
-            pdf.textOut(text, kTextSize, true, 0, 0, y, x);
-            x += columnStep(name, column);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            pdf.textOut(cellText(dataset, row, columns[c], shown[c]), kTextSize, true, 0, 0, y, x);
+            x += steps[c];
         }
         if (y > kPageBottom) {
             y = kPageTop;

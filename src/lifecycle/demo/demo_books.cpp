@@ -35,6 +35,12 @@ void writePartners(db::Connection& connection, const std::vector<demo::DemoPartn
     loader.flush();
 }
 
+void writeExpenseAccounts(db::Connection& connection, int count) {
+    db::BulkLoader loader(connection, "konto", {"id", "naziv"});
+    for (int i = 0; i < count; ++i) loader.add({demo::expenseAccountCode(i), demo::expenseAccountName(i)});
+    loader.flush();
+}
+
 std::vector<std::pair<std::string, std::string>> companyDetails(const DemoOptions& options) {
     const std::string slug = demo::asciiSlug(options.naziv.substr(0, options.naziv.find(' ')));
     const std::string domain = (slug.empty() ? std::string("demo") : slug) + ".ba";
@@ -136,7 +142,11 @@ DemoCompanyReport createDemoCompany(TDM_firma& catalogue, const DemoOptions& opt
         writeCompanyDetails(connection, result.prDatabase, options);
         connection.selectDatabase(result.finDatabase);
         demo::BooksWriter writer(connection);
-        demo::generateDemoJournal({options.godina, options.seed, options.vouchers}, partners,
+        writeExpenseAccounts(connection, options.accounts);
+        demo::JournalPlan plan{options.godina, options.seed, options.vouchers, options.accounts};
+        if (options.lines > 0)
+            plan.vouchers = std::max(plan.vouchers, vouchersForLines(plan, partners, options.lines));
+        demo::generateDemoJournal(plan, partners,
                                   [&](const demo::DemoVoucher& voucher) {
                                       writer.add(voucher);
                                       return true;

@@ -23,6 +23,10 @@ struct DemoOptions {
     std::uint32_t seed = 2024;
     int vouchers = 300;  // of the whole year; the opening and the month-end vouchers are always made
     int partners = 40;
+    // At least this many posting lines (more vouchers than `vouchers` when needed); 0: `vouchers` decides.
+    long long lines = 0;
+    // Analytic expense accounts added to the chart and used by the cash desk (demo::expenseAccountCode).
+    int accounts = 0;
 };
 
 struct DemoCompanyReport {

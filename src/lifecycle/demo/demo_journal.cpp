@@ -347,8 +347,7 @@ private:
             if (cents > cashBalance_) continue;
             const std::string document = std::to_string(++cashDocument_);
             voucher.lines.push_back(credit("2050", cents, std::string(expense.opis), document, date));
-            voucher.lines.push_back(
-                debit(std::string(expense.konto), cents, std::string(expense.opis), document, date));
+            voucher.lines.push_back(debit(expenseAccount(expense), cents, std::string(expense.opis), document, date));
             cashBalance_ -= cents;
         }
         if (cashBalance_ > kCashLimitCents) {
@@ -477,6 +476,14 @@ private:
         return vouchers;
     }
 
+    // With analytic accounts, the lower numbers take most of the lines (the cube of a uniform draw).
+    std::string expenseAccount(const CashExpense& expense) {
+        if (plan_.expenseAccounts <= 0) return std::string(expense.konto);
+        constexpr long long kSteps = 1000000;
+        const double u = static_cast<double>(random_.between(0, kSteps - 1)) / kSteps;
+        return expenseAccountCode(static_cast<int>(plan_.expenseAccounts * u * u * u));
+    }
+
     JournalPlan plan_;
     DemoRandom random_;
     std::string yy_;
@@ -493,6 +500,10 @@ private:
 };
 
 }  // namespace
+
+std::string expenseAccountCode(int index) { return "519" + zeroPadded(index + 1, 6); }
+
+std::string expenseAccountName(int index) { return "Ostali troškovi, mjesto troška " + std::to_string(index + 1); }
 
 void generateDemoJournal(const JournalPlan& plan, const std::vector<DemoPartner>& partners,
                          const VoucherSink& sink) {

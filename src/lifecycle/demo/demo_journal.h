@@ -46,7 +46,14 @@ struct JournalPlan {
     // Vouchers of the whole year; the opening voucher and the four month-end vouchers of every month
     // are made even when this is smaller.
     long long vouchers = 0;
+    // Analytic expense accounts (expenseAccountCode) over which cash expenses are spread: a few of them
+    // carry most lines, as in real books. None: the chart's own expense accounts only.
+    int expenseAccounts = 0;
 };
+
+// The code and name of the analytic expense account `index` (0-based) of a plan.
+std::string expenseAccountCode(int index);
+std::string expenseAccountName(int index);
 
 // Returns false to stop the year early.
 using VoucherSink = std::function<bool(const DemoVoucher&)>;

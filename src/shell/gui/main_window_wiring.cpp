@@ -1,5 +1,8 @@
 #include "shell/gui/main_window_wiring.h"
 
+#include <QLabel>
+#include <QStatusBar>
+
 #include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
@@ -16,6 +19,9 @@
 namespace tarvo::shell {
 namespace {
 
+constexpr const char* kNoArchiveOpen =
+    "Nijedna arhiva nije raspakovana: unos naloga je zatvoren dok se arhiva ne raspakuje i otvori.";
+
 void reopenTables(Session& session, journal::VoucherPanel& panel) {
     session.data().zatvoriTabele();
     session.data().otvoriTabele();
@@ -24,16 +30,38 @@ void reopenTables(Session& session, journal::VoucherPanel& panel) {
     panel.reloadLookups();
 }
 
+// The company and year the user works in stay in view; the last action is shown beside them.
+void showCompanyInStatusBar(TForm1& window, const TFirma& firma) {
+    const QString company = firma.arhivski ? QString::fromUtf8("ARHIVSKI PODACI") : QString::fromStdString(firma.naziv);
+    auto* label = new QLabel(QString::fromUtf8("Firma: %1 (%2)   Godina: %3")
+                                 .arg(company)
+                                 .arg(firma.id)
+                                 .arg(firma.godina),
+                             &window);
+    label->setObjectName("statusFirma");
+    window.statusBar()->addPermanentWidget(label);
+}
+
 }  // namespace
 
 void wireMainWindow(TForm1& window, Session& session) {
     journal::VoucherPanel* panel = journal::installVoucherPanel(window, session.entry(), session.data(), session.prompt());
     window.setVoucherPanel(panel);
     for (const auto& command : journal::voucherCommands(*panel)) window.setHandler(command.handler, command.run, command.enabled);
+    // Archived data opened before any archive was restored point at empty archive databases, and a new
+    // voucher would land in the shared working copy: the entry stays closed until an archive is opened.
+    if (session.company().arhivski && session.company().id == 0) {
+        for (const char* opening : {"Novi1Click", "Ispravi1Click"})
+            window.setHandler(opening, [&session] { session.prompt().message(kNoArchiveOpen); });
+    }
     for (const auto& condition : journal::voucherConditions(*panel)) window.setCondition(condition.name, condition.holds);
     panel->setIdentBrojObavezan(window.globalSwitches().identBrojPartneraObavezan);
     reporting::wireReports(window, session, *panel);
-    session.entry().setBooksChangedHandler([&session] { session.data().MyTable_nalog().refresh(); });
+    session.entry().setBooksChangedHandler([&session] { session.data().refreshShownVouchers(); });
+
+    showCompanyInStatusBar(window, session.company());
+    QObject::connect(panel, &journal::VoucherPanel::actionDone, &window,
+                     [&window](const QString& text) { window.statusBar()->showMessage(text); });
 
     autopost::wireBankPosting(window, session);
     openitems::wireBankStatements(window, session);

@@ -218,11 +218,20 @@ bool TForm1::previewKey(QKeyEvent* key, bool overrideOnly) {
     return false;
 }
 
+namespace {
+
+// An open drop-down list owns its keys (Esc closes only the list), also while the application does not
+// count it as the active popup.
+bool inPopup(const QWidget* widget) { return widget->window()->windowType() == Qt::Popup; }
+
+}  // namespace
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const bool keyPress = event->type() == QEvent::KeyPress;
     // Only while this window is the active one and no menu or drop-down list has the keys.
     if ((keyPress || event->type() == QEvent::ShortcutOverride) && watched->isWidgetType() &&
-        QApplication::activeWindow() == this && !QApplication::activePopupWidget()) {
+        QApplication::activeWindow() == this && !QApplication::activePopupWidget() &&
+        !inPopup(static_cast<QWidget*>(watched))) {
         if (previewKey(static_cast<QKeyEvent*>(event), !keyPress)) return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -49,11 +49,20 @@ constexpr std::array kSpecificne{
     MenuEntry{"Izvodi banke", "IzvodiBanke1Click"},
 };
 
+// The settings of the context menu, also in the menu bar where a user looks for them.
+constexpr std::array kPodesavanja{
+    MenuEntry{"postavke aplikacije", "postavkeAplikacije1Click", "", true},
+    MenuEntry{"globalni parametri", "globalniParametri1Click", "", true},
+    MenuEntry{"neki parametri stanja", "nekiParametriStanja1Click", "", true},
+    MenuEntry{"osvježi podatke", "osvjeziPodatke1Click", "", true},
+};
+
 constexpr std::array kMainMenu{
     MenuEntry{"Dokument", "", "", false, false, false, kDokument},
     MenuEntry{"Pregled", "", "", false, false, false, kPregled},
     MenuEntry{"Razno", "", "", false, false, false, kRazno},
     MenuEntry{"Specifične evidencije", "", "", false, false, false, kSpecificne},
+    MenuEntry{"Podešavanja", "", "", false, false, false, kPodesavanja},
     MenuEntry{"Izlaz", "Izlaz1Click", "", true},
 };
 

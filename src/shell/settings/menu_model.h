@@ -22,7 +22,7 @@ struct MenuEntry {
     std::span<const MenuEntry> children = {};
 };
 
-// The menu bar: "Dokument", "Pregled", "Razno", "Specifične evidencije" and the entry "Izlaz".
+// The menu bar: "Dokument", "Pregled", "Razno", "Specifične evidencije", "Podešavanja" and the entry "Izlaz".
 std::span<const MenuEntry> mainMenu();
 // The context menu of the main window.
 std::span<const MenuEntry> mainContextMenu();

@@ -2,6 +2,7 @@
 
 #include "data/catalogue/server_setup.h"
 #include "data/db/error.h"
+#include "data/schema/own_indexes.h"
 
 namespace tarvo {
 
@@ -51,6 +52,8 @@ bool Session::openCompany(const TFirma& firma) {
         return false;
     }
     try {
+        // Books of a year made before the program had its own indexes get them now (once).
+        addOwnIndexes(data_.MyConnection2(), data_.db_fin, "konnal");
         data_.otvoriTabele();
         working_.setLookupTables(data_.MyTable_konto(), data_.MyTable_partner(), data_.MyTable_vrstanal());
         working_.otvoriTabele();

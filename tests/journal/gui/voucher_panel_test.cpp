@@ -186,12 +186,34 @@ TEST_F(VoucherPanelTest, ALetterTypedInThePartnerListOpensTheSearch) {
     });
     QTest::keyClick(partners, Qt::Key_E);
     EXPECT_EQ(entry->lineValue("partnerid").asInt(), 72);
-    EXPECT_EQ(partners->currentText(), "Beta");
+    EXPECT_EQ(partners->currentText(), "Beta  (72)") << "the list shows the name with the code";
     EXPECT_EQ(control<QLineEdit>("DBEdit13")->text(), "72");
 
     QTest::keyClick(partners, Qt::Key_Delete);
     EXPECT_EQ(entry->lineValue("partnerid").asInt(), 0);
     EXPECT_EQ(partners->currentIndex(), -1);
+}
+
+TEST_F(VoucherPanelTest, TypingOnInTheSearchKeepsTheLetterThatOpenedIt) {
+    db::Connection& pr = data().MyConnection1();
+    pr.execute("replace into partner (id, naziv, id2) values (73,'Neretva d.d.','NE')");
+    data().MyTable_partner().refresh();
+    panel->reloadLookups();
+    startVoucher(6);
+    press("BitBtn3");
+    auto* partners = control<QComboBox>("DBLookupComboBox3");
+    partners->setFocus();
+
+    QString searched;
+    onModal<TFPretragaWindow>([&searched](TFPretragaWindow& search) {
+        QTest::keyClicks(search.searchBox(), "eretva");
+        searched = search.searchBox()->text();
+        QTest::keyClick(search.searchBox(), Qt::Key_Return);
+        QTest::keyClick(search.resultList(), Qt::Key_Return);
+    });
+    QTest::keyClick(partners, Qt::Key_N);
+    EXPECT_EQ(searched.toStdString(), "neretva");
+    EXPECT_EQ(entry->lineValue("partnerid").asInt(), 73);
 }
 
 TEST_F(VoucherPanelTest, AVoucherTypedThroughTheWidgetsIsPostedIntoTheBooks) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "company_year_fixture.h"
@@ -305,6 +306,21 @@ TEST_F(CodeTables, PrintOfTheChartOfAccounts) {
     for (const std::string& code : codes) EXPECT_NE(printed.find(code), std::string::npos) << code;
     EXPECT_NE(printed.find("Konto 5693"), std::string::npos);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 3) << "100 lines take three pages";
+
+    // Each code ends before its name begins.
+    const std::filesystem::path boxes = company.familyFolder / "kontni_plan.html";
+    ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf.string() + "' '" + boxes.string() + "'").c_str()), 0);
+    std::ifstream boxIn(boxes);
+    const std::string words((std::istreambuf_iterator<char>(boxIn)), std::istreambuf_iterator<char>());
+    auto attribute = [&words](size_t at, const char* name) {
+        const size_t start = words.find(std::string(name) + "=\"", at) + std::strlen(name) + 2;
+        return std::stod(words.substr(start, words.find('"', start) - start));
+    };
+    const size_t code = words.find(">5693<");
+    ASSERT_NE(code, std::string::npos);
+    const size_t codeTag = words.rfind("<word", code);
+    const size_t nameTag = words.find("<word", code);
+    EXPECT_LT(attribute(codeTag, "xMax"), attribute(nameTag, "xMin")) << "the code runs into the name";
 }
 
 TEST_F(CodeTables, FillOrReplaceInAColumn) {

@@ -70,7 +70,8 @@ TEST(FieldText, ShowsAndReadsValuesTheWayTheScreenWritesThem) {
     EXPECT_EQ(valueFromInput(day, "5.3.24"), db::Value("2024-03-05"));
     EXPECT_EQ(valueFromInput(text, "  x "), db::Value("  x ")) << "text is kept as typed";
     EXPECT_FALSE(valueFromInput(whole, "7a"));
-    EXPECT_FALSE(valueFromInput(amount, "1.234,5"));
+    EXPECT_EQ(valueFromInput(amount, "1.234,5"), db::Value("1234.5")) << "dots group thousands";
+    EXPECT_FALSE(valueFromInput(amount, "12.50")) << "a decimal dot is refused, never misread";
     EXPECT_FALSE(valueFromInput(day, "31.02.2024"));
 }
 

@@ -73,12 +73,6 @@ TEST(PdfDemo, TwoPageDocumentRendersAndReadsBack) {
   ASSERT_GT(png.size(), 1000u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(render.output, "") << "the renderer had something to complain about";
-
-  std::error_code ignored;
-  std::filesystem::copy_file(dir / "demo.pdf", "/tmp/tarvo_pdf_demo.pdf",
-                             std::filesystem::copy_options::overwrite_existing, ignored);
-  std::filesystem::copy_file(dir / "demo.png", "/tmp/tarvo_pdf_demo.png",
-                             std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 }  // namespace

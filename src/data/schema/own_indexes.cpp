@@ -1,0 +1,32 @@
+#include "data/schema/own_indexes.h"
+
+#include "data/db/connection.h"
+
+namespace tarvo {
+namespace {
+
+struct OwnIndex {
+    std::string_view table;
+    std::string_view name;
+    std::string_view columns;
+};
+
+// The balance check sums duguje-potrazuje of one account, all from the index; the line number is the
+// highest rbr of one voucher.
+constexpr OwnIndex kOwnIndexes[] = {
+    {"konnal", "tarvo_saldo_konta", "kontoid, nalogid, duguje, potrazuje"},
+    {"konnal", "tarvo_nalog_rbr", "nalogid, rbr"},
+};
+
+}  // namespace
+
+void addOwnIndexes(db::Connection& connection, const std::string& database, std::string_view table) {
+    const std::string qualified = (database.empty() ? "" : database + ".") + std::string(table);
+    for (const OwnIndex& index : kOwnIndexes) {
+        if (index.table != table) continue;
+        connection.execute("create index if not exists " + std::string(index.name) + " on " + qualified + " (" +
+                           std::string(index.columns) + ")");
+    }
+}
+
+}  // namespace tarvo
