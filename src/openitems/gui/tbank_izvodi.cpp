@@ -11,6 +11,7 @@
 
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "journal/gui/cell_text.h"
 #include "openitems/bank_transactions.h"
 #include "openitems/gui/bank_import_dialog.h"
 #include "util/user_prompt.h"
@@ -32,9 +33,13 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(rows_.columns().size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        if (!index.isValid()) return {};
+        const db::Column& column = rows_.columns().at(static_cast<std::size_t>(index.column()));
+        if (role == Qt::TextAlignmentRole && column.type == db::TypeClass::Float)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole) return {};
         const db::Value& value = rows_.at(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
-        return value.isNull() ? QVariant() : QVariant(QString::fromStdString(value.asString()));
+        return value.isNull() ? QVariant() : QVariant(QString::fromStdString(journal::cellText(column, value)));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) return {};
