@@ -40,7 +40,7 @@ TEST_F(BankWindow, ListsEveryTransactionOfTheCompanyWithEveryColumn) {
     EXPECT_EQ(window.findChild<QLineEdit*>("Edit1")->text(), QString::number(BankCatalogue::kFid));
     EXPECT_FALSE(window.findChild<QLineEdit*>("Edit1")->isEnabled());
     EXPECT_EQ(window.grid()->model()->headerData(0, Qt::Horizontal).toString(), "id");
-    EXPECT_EQ(window.grid()->model()->data(window.grid()->model()->index(0, 3)).toString(), "1200.00");
+    EXPECT_EQ(window.grid()->model()->data(window.grid()->model()->index(0, 3)).toString(), "1.200,00");  // shown the local way
     EXPECT_EQ(window.grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(prompt.messages.empty());
 }
