@@ -30,6 +30,10 @@ int compareValues(const Value& a, const Value& b, bool numeric) {
 
 }  // namespace
 
+RecordGone::RecordGone()
+    : DbError("Slog više ne postoji onakav kakav je prikazan: drugi korisnik ga je obrisao ili mu je promijenio "
+              "ključ. Podaci su ponovo učitani.") {}
+
 bool sameText(std::string_view a, std::string_view b) {
     return utf8Lower(withoutTrailingSpaces(a)) == utf8Lower(withoutTrailingSpaces(b));
 }
@@ -374,8 +378,12 @@ void Dataset::post() {
         assignments += quoteIdentifier(columns[i].name) + "=";
         appendLiteral(assignments, *connection_, buffer_[i]);
     }
-    if (!assignments.empty())
-        connection_->execute("update " + table + " set " + assignments + idCondition(original[idColumn]));
+    if (!assignments.empty() &&
+        connection_->execute("update " + table + " set " + assignments + idCondition(original[idColumn])) == 0) {
+        state_ = State::Browse;
+        refresh();
+        throw RecordGone();
+    }
     size_t rowIndex = visible_[position_];
     result_.rows()[rowIndex] = buffer_;
     state_ = State::Browse;
@@ -392,7 +400,10 @@ void Dataset::remove() {
     if (state_ != State::Browse) cancel();
     const size_t idColumn = requireColumn("id");
     size_t rowIndex = visible_.at(position_);
-    connection_->execute("delete from " + table + idCondition(result_.rows()[rowIndex][idColumn]));
+    if (connection_->execute("delete from " + table + idCondition(result_.rows()[rowIndex][idColumn])) == 0) {
+        refresh();
+        throw RecordGone();
+    }
     result_.rows().erase(result_.rows().begin() + static_cast<long>(rowIndex));
     size_t keep = position_;
     rebuildVisible();

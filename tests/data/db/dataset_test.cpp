@@ -68,6 +68,30 @@ TEST_F(DatasetTest, RefreshAfterRowsVanishedElsewhere) {
     EXPECT_TRUE(d.eof());
 }
 
+TEST_F(DatasetTest, EditOrDeleteOfARecordGoneElsewhereSaysSoAndReloads) {
+    auto d = db::Dataset::table(c, "partner");
+    d.open();
+    db::Connection other = scratch.connect();
+    ASSERT_TRUE(d.locate("id", "1"));
+    other.execute("delete from partner where id=1");
+    d.edit();
+    d.setField("naziv", db::Value("Promijenjen"));
+    EXPECT_THROW(d.post(), db::RecordGone);
+    EXPECT_EQ(d.state(), db::Dataset::State::Browse);
+    EXPECT_EQ(d.recordCount(), 1u) << "the data set was read again";
+    EXPECT_EQ(c.scalar("select count(*) from partner where naziv='Promijenjen'").asInt(), 0);
+
+    ASSERT_TRUE(d.locate("id", "2"));
+    other.execute("update partner set id=7 where id=2");
+    EXPECT_THROW(d.remove(), db::RecordGone);
+    EXPECT_TRUE(d.locate("id", "7")) << "the record as it is now";
+    EXPECT_EQ(c.scalar("select count(*) from partner").asInt(), 1);
+
+    d.edit();
+    d.setField("naziv", db::Value("Drugi"));
+    EXPECT_NO_THROW(d.post()) << "an update that changes nothing still finds its row";
+}
+
 TEST_F(DatasetTest, InsertReadsBackIdAndDefaults) {
     auto d = db::Dataset::table(c, "konnal");
     d.setIndexFields("nalogid;rbr");
