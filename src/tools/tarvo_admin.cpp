@@ -12,6 +12,10 @@
 #include "data/catalogue/server_setup.h"
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
+#include "tools/admin_archive.h"
+#include "tools/admin_bank.h"
+#include "tools/admin_cash.h"
+#include "tools/admin_report.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -22,8 +26,16 @@ int usage() {
         "upotreba:\n"
         "  tarvo-admin server start [--dir FOLDER] [--port N] [--fresh]   (N = 0: slobodan port)\n"
         "  tarvo-admin server stop [--dir FOLDER]\n"
-        "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n",
+        "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
+        "  tarvo-admin report BROJ --company ID --year GGGG [--port P] [--ex KATALOG] [--key IME=VRIJEDNOST]...\n"
+        "              [--master SQL --master-key IME=PREDLOZAK... [--flowing]] -o FAJL.pdf\n"
+        "  tarvo-admin report-install [--port P] [--ex KATALOG]\n"
+        "  tarvo-admin dnevnik-blagajne --company ID --year GGGG [--od M] [--do M] [--konto KONTO] [--port P] -o FAJL.pdf\n"
+        "  tarvo-admin archive [--all | --company ID --year Y] [--permanent [--replace]] [--batch] [--folder DIR] [--port P]\n"
+        "  tarvo-admin restore FILE [--year Y] [--port P]\n",
         stderr);
+    std::fputs(tarvo::admin::kBankUsage, stderr);
+    std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
 
@@ -124,6 +136,12 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "server") return serverCommand({args.begin() + 1, args.end()});
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
+        if (args[0] == "report") return tarvo::admin::reportCommand({args.begin() + 1, args.end()});
+        if (args[0] == "report-install") return tarvo::admin::reportInstallCommand({args.begin() + 1, args.end()});
+        if (args[0] == "dnevnik-blagajne") return tarvo::admin::cashJournalCommand({args.begin() + 1, args.end()});
+        if (args[0] == "bank") return tarvo::admin::bankCommand({args.begin() + 1, args.end()});
+        if (args[0] == "archive") return tarvo::admin::archiveCommand({args.begin() + 1, args.end()});
+        if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

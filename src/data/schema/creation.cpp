@@ -7,6 +7,7 @@
 #include "data/catalogue/roles.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/schema/bank_statement_tables.h"
 #include "data/schema/default_rows.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
@@ -15,15 +16,20 @@ namespace tarvo {
 namespace {
 
 bool createTable(db::Connection& connection, const std::string& database, std::string_view table,
-                 CreationReport& report) {
+                 std::string_view sql, CreationReport& report) {
     try {
-        connection.execute(tableDefinition(table));
+        connection.execute(sql);
         return true;
     } catch (const db::DbError& error) {
         report.failures.push_back("Tabela " + std::string(table) + " u bazi " + database +
                                   " nije kreirana: " + error.serverMessage());
         return false;
     }
+}
+
+bool createTable(db::Connection& connection, const std::string& database, std::string_view table,
+                 CreationReport& report) {
+    return createTable(connection, database, table, tableDefinition(table), report);
 }
 
 void loadDefaultRows(db::Connection& connection, const std::string& database, const std::string& table,
@@ -141,6 +147,8 @@ CreationReport createCatalogue(db::Connection& connection, const CatalogueNames&
     }
     if (!enterDatabase(connection, ex, report)) return report;
     for (const TableSetEntry& entry : catalogueTableSet()) createTable(connection, ex, entry.name, report);
+    for (const TableDefinition& bank : bankStatementTableDefinitions())
+        createTable(connection, ex, bank.name, bank.sql, report);
     loadDefaultRows(connection, ex, "vbaze", "PRED", report);
     try {
         if (connection.query("select 1 from vbaze limit 1").empty())

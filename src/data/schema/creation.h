@@ -46,8 +46,9 @@ inline constexpr const char* kWorkingOwnerColumn = "knjige";
 // Adds that column to the working `nalog` when it is missing. Throws db::DbError.
 void addWorkingOwnerColumn(db::Connection& connection, const std::string& work);
 
-// The working database with its two tables, and the catalogue database with its nine tables and the four
-// database roles; whatever exists already is left as it is. The catalogue is the current database afterwards.
+// The working database with its two tables, and the catalogue database with its nine tables, the five
+// bank-statement tables and the four database roles; whatever exists already is left as it is. The
+// catalogue is the current database afterwards.
 CreationReport createCatalogue(db::Connection& connection, const CatalogueNames& names);
 
 }  // namespace tarvo

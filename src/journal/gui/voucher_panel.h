@@ -57,6 +57,8 @@ public:
     void setEditors(EntryEditors editors) { editors_ = std::move(editors); }
     // Global parameter "identBrojPartneraObavezan", passed to the partner editor.
     void setIdentBrojObavezan(bool on) { identBrojObavezan_ = on; }
+    // Prints a voucher of the books ("Pregledaj"); without one the entry says "U izradi".
+    void setVoucherPrinter(std::function<void(long long voucherId)> printer) { voucherPrinter_ = std::move(printer); }
     // The entries of the grid's menu that belong to other windows: "automatskoKontiranje",
     // "kreirajDokumenteBlagajne", "kontirajIzvodeBanke", "preispitajStatuseIzvoda". Until plugged in they
     // say "U izradi".
@@ -147,6 +149,7 @@ private:
     EntryEditors editors_;
     bool identBrojObavezan_ = false;
     std::map<std::string, std::function<void()>> gridHandlers_;
+    std::function<void(long long)> voucherPrinter_;
     QColor activeColour_{192, 220, 192};
     QColor inactiveColour_{166, 202, 240};
 

@@ -111,8 +111,17 @@ void VoucherPanel::Brii1Click() {
     perform([this] { entry_.Brii1Click(); });
 }
 
+// The voucher goes into the books as it stands, then its print is made from there.
 void VoucherPanel::Pregledaj1Click() {
-    if (entry_.isVoucherOpen() && entry_.controls().pregledaj) prompt_.message(kUIzradi);
+    if (!entry_.isVoucherOpen() || !entry_.controls().pregledaj) return;
+    if (!voucherPrinter_) {
+        prompt_.message(kUIzradi);
+        return;
+    }
+    perform([this] {
+        const std::optional<long long> id = entry_.voucherId();
+        if (id && entry_.azurirajDokument(*id).ok()) voucherPrinter_(*id);
+    });
 }
 
 void VoucherPanel::N4Click() {

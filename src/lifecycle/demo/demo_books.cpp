@@ -11,8 +11,10 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "data/params/parameter_table.h"
+#include "lifecycle/demo/demo_bank.h"
 #include "lifecycle/demo/demo_journal.h"
 #include "lifecycle/demo/demo_partners.h"
+#include "util/paths.h"
 
 namespace tarvo {
 
@@ -143,6 +145,15 @@ DemoCompanyReport createDemoCompany(TDM_firma& catalogue, const DemoOptions& opt
         transaction.commit();
         result.partners = static_cast<int>(partners.size());
         result.books = writer.totals();
+        try {
+            const demo::DemoBankStatements statements =
+                demo::createDemoBankStatements(connection, catalogue.names().ex, options.fid, options.godina, partners,
+                                               options.seed, familySubfolder("izvodi"));
+            result.bankStatements = statements.waiting;
+            result.bankStatementFile = statements.camtFile;
+        } catch (const std::runtime_error& error) {
+            result.report.failures.push_back(std::string("Izvodi banke demo firme nisu upisani: ") + error.what());
+        }
     } catch (const db::DbError& error) {
         result.report.failures.push_back("Demo podaci nisu upisani: " + error.serverMessage());
     } catch (const std::invalid_argument& error) {

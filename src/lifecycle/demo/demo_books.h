@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "data/schema/creation.h"
@@ -31,13 +32,16 @@ struct DemoCompanyReport {
     std::string finDatabase;
     int partners = 0;
     BooksTotals books;
+    int bankStatements = 0;                   // waiting for posting in the catalogue
+    std::filesystem::path bankStatementFile;  // a camt.053 statement to import by hand
     bool ok() const { return report.ok(); }
 };
 
 // A trading company with a year of posted books, for trying the program out: the company year registered
 // and created by the program's own creation (organisation type "PRED"), its partners, its company details
-// in the local parameters, and the vouchers of a whole year in the books. The working database is not
-// touched. Refused, with a failure in the report, when the company year already has partners or vouchers.
+// in the local parameters, the vouchers of a whole year in the books, and bank statements of the year's
+// last days (two waiting for posting, one as a camt.053 file in the family folder's "izvodi"). The working
+// database is not touched. Refused, with a failure in the report, when the company year already has partners or vouchers.
 // The same options give the same rows.
 DemoCompanyReport createDemoCompany(TDM_firma& catalogue, const DemoOptions& options = {});
 

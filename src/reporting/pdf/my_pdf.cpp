@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "reporting/pdf/pdf_content.h"
+#include "reporting/pdf/pdf_deflate.h"
 #include "reporting/pdf/pdf_error.h"
 #include "reporting/pdf/viewer.h"
 #include "util/codepage.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kInheritedKeys = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
 constexpr int kMaxTreeDepth = 256;
+// Fast zlib level: page content compresses well already, and big reports must stay quick.
+constexpr int kContentCompression = 3;
 
 void require(bool ok, std::string_view key) {
   if (!ok) throw PdfError(dictionaryAddError(key));
@@ -60,6 +63,7 @@ void TMyPDF::reset() {
   currentPage_ = 0;
   objectCounter_ = 0;
   appended_.clear();
+  formStateOpener_ = 0;
   saved_ = false;
   fontStyle_ = {};
   landscape_ = false;
@@ -240,11 +244,42 @@ void TMyPDF::selectPage(int index) {
   if (index >= 0 && index < pageCount()) currentPage_ = index;
 }
 
+int TMyPDF::formStateOpener() {
+  if (formStateOpener_ == 0) {
+    auto dict = std::make_unique<TBPdfDictionary>();
+    dict->add("/Length", pdfInt(2));
+    TBPdfStream data;
+    data.append("q\n");
+    streams_.push_back(
+        std::make_unique<TPdfStream>(nextNumber(), 0, std::move(dict), std::move(data), ObjectStatus::New));
+    formStateOpener_ = streams_.back()->number();
+    byNumber_[formStateOpener_] = streams_.back().get();
+  }
+  return formStateOpener_;
+}
+
 TPdfStream& TMyPDF::newContentStream(TPdfPage& page) {
   auto dict = std::make_unique<TBPdfDictionary>();
   dict->add("/Length", pdfInt(0));
   auto stream = std::make_unique<TPdfStream>(nextNumber(), 0, std::move(dict), TBPdfStream{}, ObjectStatus::New);
-  require(page.dictionary()->add("/Contents", pdfRef(stream->number())), "/Contents");
+  if (const TBPdfValue* formContent = page.dictionary()->find("/Contents")) {
+    // [q, the form's content, ours]: ours starts with Q, so a form that mirrors or shifts its
+    // coordinates leaves the drawing alone, and wraps itself in q ... Q as well.
+    auto contents = std::make_unique<TBPdfArray>();
+    contents->append(pdfRef(formStateOpener()));
+    if (const auto* array = dynamic_cast<const TBPdfArray*>(formContent)) {
+      for (const auto& item : array->items()) contents->append(item->clone());
+    } else {
+      contents->append(formContent->clone());
+    }
+    contents->append(pdfRef(stream->number()));
+    replaceEntry(*page.dictionary(), "/Contents", std::move(contents));
+    page.drawsOverForm = true;
+    stream->stream().append("Q\nq\n");
+    require(stream->dictionary()->increment("/Length", 4), "/Length");
+  } else {
+    require(page.dictionary()->add("/Contents", pdfRef(stream->number())), "/Contents");
+  }
   page.markChanged();
   page.contentStream = static_cast<int>(streams_.size());
   byNumber_[stream->number()] = stream.get();
@@ -344,6 +379,7 @@ void TMyPDF::buildAppendedBytes() {
     refTable_.record(font.number, base + static_cast<std::int64_t>(appended_.size()), 0);
     appended_ += font.text;
   }
+  compressNewStreams();
   for (const auto& stream : streams_) {
     if (stream->needsWriting()) write(*stream);
   }
@@ -372,6 +408,22 @@ void TMyPDF::buildAppendedBytes() {
   }
   refTable_.startxref = base + static_cast<std::int64_t>(appended_.size());
   appended_ += refTable_.toText(refTable_.startxref, isNew);
+}
+
+// Page content is plain operator text: deflated it takes a fraction of the room.
+void TMyPDF::compressNewStreams() {
+  for (const auto& page : pages_) {
+    if (page->drawsOverForm && page->contentStream >= 0) streams_.at(page->contentStream)->stream().append("Q\n");
+  }
+  if (!compressContent_) return;
+  for (const auto& stream : streams_) {
+    if (stream->status() != ObjectStatus::New) continue;
+    std::string packed = deflateBytes(stream->stream().data(), kContentCompression);
+    TBPdfDictionary& dict = *stream->dictionary();
+    replaceEntry(dict, "/Length", pdfInt(static_cast<long long>(packed.size())));
+    replaceEntry(dict, "/Filter", pdfName("/FlateDecode"));
+    stream->stream().replace(std::move(packed));
+  }
 }
 
 void TMyPDF::saveToFile() {

@@ -65,6 +65,8 @@ class TMyPDF {
   void setOutputFileName(std::filesystem::path name) { outputFileName_ = std::move(name); }
   // Written as /MediaBox of new pages when not empty, e.g. "[ 0 0 612 792 ]".
   void setMediaBox(std::string mediaBox) { mediaBox_ = std::move(mediaBox); }
+  // Page content is deflated unless switched off (to read the operators as written).
+  void setCompressContent(bool on) { compressContent_ = on; }
   // The Carlito programs to embed; by default the installed package's.
   void setFontFiles(PdfFontFiles files) { fontFiles_ = std::move(files); }
 
@@ -86,6 +88,9 @@ class TMyPDF {
   void readPageTree(int number, const TBPdfDictionary& inherited, int depth);
   TPdfStream& newContentStream(TPdfPage& page);
   void append(const std::string& text);
+  // The stream "q" put before a form's content, so that its graphics state ends with it.
+  int formStateOpener();
+  void compressNewStreams();
   // The dictionary under `key`, made when missing and read from the form when referenced.
   Holder childDictionary(Holder parent, std::string_view key);
   void addFontResources(TPdfPage& page, int firstFont);
@@ -107,6 +112,8 @@ class TMyPDF {
   std::optional<PdfFormReader> form_;
   std::unique_ptr<TBPdfDictionary> formFirstPage_;  // as read, for copies
   std::string appended_;
+  int formStateOpener_ = 0;
+  bool compressContent_ = true;
   bool saved_ = false;
   std::string mediaBox_;
   TMyPdfFontStyle fontStyle_;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "reporting/pdf/pdf_deflate.h"
 #include "reporting/pdf/truetype.h"
 #include "util/codepage.h"
 
@@ -73,17 +74,6 @@ std::string readWholeFile(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string deflate(const std::string& data) {
-  uLongf size = compressBound(data.size());
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                data.size(), Z_BEST_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("cannot compress the font program");
-  }
-  out.resize(size);
-  return out;
-}
-
 // The character whose glyph the encoding draws for a code: WinAnsiEncoding names the space
 // and the hyphen for the no-break space and the soft hyphen.
 std::optional<char32_t> glyphCharacter(unsigned char code) {
@@ -107,7 +97,7 @@ PdfFontFace readFace(const std::filesystem::path& file) {
     face.descent = font.descent();
     face.capHeight = font.capHeight();
     face.italicAngle = font.italicAngle();
-    face.deflatedProgram = deflate(program);
+    face.deflatedProgram = deflateBytes(program, Z_BEST_COMPRESSION);
     face.programLength = program.size();
     face.embedded = true;
   } catch (const std::exception&) {

@@ -65,6 +65,8 @@ class TPdfPage : public TPdfObject {
 
   // Index of the page's own content stream among the document's streams; -1 for none yet.
   int contentStream = -1;
+  // The page carries a form's content before ours: ours restores the graphics state first.
+  bool drawsOverForm = false;
 };
 
 class TPdfStream : public TPdfObject {

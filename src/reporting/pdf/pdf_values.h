@@ -149,6 +149,7 @@ class TBPdfStream : public TBPdfValue {
   PdfValuePtr clone() const override { return std::make_unique<TBPdfStream>(*this); }
 
   void append(std::string_view text) { data_ += text; }
+  void replace(std::string data) { data_ = std::move(data); }
   const std::string& data() const { return data_; }
   std::size_t offset() const { return offset_; }
   std::size_t length() const { return length_; }

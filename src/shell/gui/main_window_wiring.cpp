@@ -1,8 +1,13 @@
 #include "shell/gui/main_window_wiring.h"
 
+#include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tform2.h"
+#include "openitems/gui/bank_statements_wiring.h"
+#include "openitems/gui/card_closing_wiring.h"
+#include "openitems/gui/cash_wiring.h"
+#include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
 
@@ -25,7 +30,11 @@ void wireMainWindow(TForm1& window, Session& session) {
     for (const auto& command : journal::voucherCommands(*panel)) window.setHandler(command.handler, command.run, command.enabled);
     for (const auto& condition : journal::voucherConditions(*panel)) window.setCondition(condition.name, condition.holds);
     panel->setIdentBrojObavezan(window.globalSwitches().identBrojPartneraObavezan);
+    reporting::wireReports(window, session, *panel);
     session.entry().setBooksChangedHandler([&session] { session.data().MyTable_nalog().refresh(); });
+
+    autopost::wireBankPosting(window, session);
+    openitems::wireBankStatements(window, session);
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
 
@@ -57,6 +66,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         administration.exec();
     });
 
+    wireCardClosing(window, session);
+
     window.setHandler("osvjeziPodatke1Click", [&window, &session, panel] {
         try {
             reopenTables(session, *panel);
@@ -67,6 +78,8 @@ void wireMainWindow(TForm1& window, Session& session) {
         }
         window.setOstalePar();
     });
+
+    openitems::wireCashDesk(window, session);
 }
 
 }  // namespace tarvo::shell

@@ -9,6 +9,7 @@
 #include "data/selection/izbor_firme.h"
 #include "journal/voucher_entry.h"
 #include "journal/working_database.h"
+#include "reporting/core/my_rep.h"
 #include "shell/startup/command_line.h"
 #include "util/user_prompt.h"
 
@@ -32,6 +33,8 @@ public:
     TFirma& company() { return company_; }
     // The voucher entry of the open company year (after openCompany).
     VoucherEntry& entry() { return *entry_; }
+    // The one report engine of the program.
+    TMyRep& reports() { return reports_; }
     // Settings of the voucher entry as the parameter stores hold them now.
     JournalSettings journalSettings();
     bool terminating() const { return terminating_; }
@@ -60,6 +63,7 @@ private:
     TDMlokalni working_;
     TFirma company_;
     std::unique_ptr<VoucherEntry> entry_;
+    TMyRep reports_{prompt_};
     bool terminating_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "reporting/pdf/my_pdf.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +65,7 @@ std::vector<int> widthsOfObject(const std::string& file, int number) {
 TEST_F(PdfDocument, FirstTextOfANewDocumentIsItsPageStream) {
   TMyPDF pdf;
   pdf.createNew(false);
+  pdf.setCompressContent(false);
   EXPECT_EQ(pdf.outputFileName(), "my_preview.pdf");
   pdf.textOut("Nalog", 8, true, 0, 0, 1, 1);
   const std::string file = save(pdf, "first.pdf");
@@ -120,6 +122,7 @@ TEST_F(PdfDocument, TwoPageDocumentHasTwentySixObjects) {
 TEST_F(PdfDocument, LandscapePagesAreRotatedAndSelectingOutsideIsIgnored) {
   TMyPDF pdf;
   pdf.createNew(true);
+  pdf.setCompressContent(false);
   pdf.addPage(false);
   pdf.selectPage(1);
   pdf.selectPage(5);
@@ -139,6 +142,7 @@ TEST_F(PdfDocument, LandscapePagesAreRotatedAndSelectingOutsideIsIgnored) {
 TEST_F(PdfDocument, InchOperationsRoundToWholePointsAndUnderlineFollowsTheText) {
   TMyPDF pdf;
   pdf.createNew(false);
+  pdf.setCompressContent(false);
   pdf.drawLineInch("crna", 0.5, 1.0, 8.0, 1.0, 0, 1, false, true);
   pdf.drawRectInch("crna", "nema", 1, false, 0, 0.5, 10.5, 7.5, 0.3);
   pdf.fontStyle().setStyle("fsUnderline", "Calibri", 100);
@@ -250,6 +254,36 @@ TEST_F(PdfDocument, AnUnwritableOutputIsReported) {
   } catch (const PdfError& error) {
     EXPECT_NE(std::string(error.what()).find("Ne mogu da snimim PDF fajl"), std::string::npos);
   }
+}
+
+TEST_F(PdfDocument, PageContentIsDeflatedAndReadsBack) {
+  const auto build = [](TMyPDF& pdf, bool withText) {
+    pdf.createNew(false);
+    for (int page = 0; page < 20; ++page) {
+      if (page > 0) {
+        pdf.addPage(false);
+        pdf.selectPage(page);
+      }
+      for (int row = 0; withText && row < 50; ++row) {
+        pdf.fontStyle().setStyle("", "Calibri", 0);
+        pdf.textOut(fmt::format("Red {:02d}-{:02d} stavka naloga", page, row), 8, true, 0, 0, 1 + row * 0.18, 1);
+        pdf.drawLineInch("crna", 0.5, 1.1 + row * 0.18, 8.0, 1.1 + row * 0.18, 0, 1, false, true);
+      }
+    }
+  };
+  TMyPDF empty, plain, packed;
+  build(empty, false);
+  build(plain, true);
+  plain.setCompressContent(false);
+  build(packed, true);
+  const std::size_t emptySize = save(empty, "empty.pdf").size();
+  const std::size_t plainContent = save(plain, "plain.pdf").size() - emptySize;
+  const std::string file = save(packed, "packed.pdf");
+  EXPECT_NE(file.find("/Filter /FlateDecode"), std::string::npos);
+  EXPECT_LT((file.size() - emptySize) * 4, plainContent) << "content shrinks to less than a quarter";
+  expectValid(dir / "packed.pdf");
+  const std::string text = run("pdftotext -f 20 -l 20 " + quoted(dir / "packed.pdf") + " -").output;
+  EXPECT_NE(text.find("Red 19-49 stavka naloga"), std::string::npos) << text;
 }
 
 }  // namespace

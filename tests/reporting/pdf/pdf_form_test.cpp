@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "pdf_test_tools.h"
@@ -71,9 +72,10 @@ TEST_P(PdfFormMaker, DrawingIsAppendedAsAnUpdateThatOutsideToolsAccept) {
   const long long prev = pdftest::integerAfter(formBytes, formStartxref, "startxref");
   const std::size_t trailer = written.rfind("trailer\r");
   EXPECT_EQ(pdftest::integerAfter(written, trailer, "/Prev"), prev);
-  // One stream for the drawn form page, the copy and its stream, and the twenty fonts.
+  // One stream for the drawn form page, the copy and its stream, the "q" before the form's content,
+  // and the twenty fonts.
   const long long formSize = pdftest::integerAfter(formBytes, formBytes.rfind("/Size"), "/Size");
-  EXPECT_EQ(pdftest::integerAfter(written, trailer, "/Size"), formSize + 23);
+  EXPECT_EQ(pdftest::integerAfter(written, trailer, "/Size"), formSize + 24);
   EXPECT_TRUE(pdftest::misplacedXrefEntries(written).empty());
 
   const auto check = run("qpdf --check " + quoted(output));
@@ -209,6 +211,41 @@ TEST_F(PdfForm, DamagedOrUnsupportedFormsFailWithAClearMessage) {
     }
     EXPECT_EQ(pdf.pageCount(), 0) << c.name;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf")) << c.name;
+  }
+}
+
+// A form whose content mirrors and shifts the coordinates and never restores them.
+TEST_F(PdfForm, FormGraphicsStateDoesNotReachTheDrawing) {
+  const auto form = dir / "mirrored.pdf";
+  const std::string content = "-1 0 0 1 612 -100 cm BT /F1 18 Tf 72 600 Td (Obrazac) Tj ET\n";
+  pdftest::writeFile(form, pdftest::classicPdf({
+                               "<< /Type /Catalog /Pages 2 0 R >>",
+                               "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] "
+                               "/Resources << /Font << /F1 5 0 R >> >> >>",
+                               "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+                               fmt::format("<< /Length {} >>\nstream\n{}endstream", content.size(), content),
+                               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                           }));
+  const auto output = dir / "mirrored-out.pdf";
+  TMyPDF pdf;
+  pdf.createFromForm(output, form);
+  pdf.fontStyle().setStyle("", "Calibri", 0);
+  pdf.textOut("Upisano", 12, true, 0, 0, 3, 1);
+  pdf.addPage(true);
+  pdf.selectPage(1);
+  pdf.textOut("Kopija", 12, true, 0, 0, 3, 1);
+  pdf.saveToFile();
+  EXPECT_EQ(run("qpdf --check " + quoted(output)).exitCode, 0) << run("qpdf --check " + quoted(output)).output;
+
+  const std::string boxes = run("pdftotext -bbox " + quoted(output) + " -").output;
+  for (const char* word : {"Upisano", "Kopija"}) {
+    const std::size_t at = boxes.find(std::string(">") + word + "<");
+    ASSERT_NE(at, std::string::npos) << boxes;
+    const std::size_t tag = boxes.rfind("<word", at);
+    const long long xMin = std::lround(std::stod(boxes.substr(boxes.find("xMin=\"", tag) + 6)));
+    const long long yMin = std::lround(std::stod(boxes.substr(boxes.find("yMin=\"", tag) + 6)));
+    EXPECT_NEAR(xMin, 72, 2) << word << " is not mirrored";
+    EXPECT_NEAR(yMin, 206, 12) << word << " is not shifted";
   }
 }
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <fstream>
+
+#include "archive_fixture.h"
+#include "lifecycle/archive/archive_restore.h"
+#include "lifecycle/archive/batch_archive.h"
+#include "lifecycle/transfer/prijem.h"
+
+using namespace tarvo;
+
+TEST(BatchArchive, CommandsFollowTheFileNames) {
+    TFirma firma(12, "X", 2024, "finansije_12_2024", "materijal_12_2024", "prodaja_12_2024", "opl_12_2024", "", "", "",
+                 "");
+    const auto one = batchCommands(firma, "/a", "241231235959");
+    ASSERT_EQ(one.size(), 4u);
+    EXPECT_EQ(one[0].argument, "finansije_12_2024");
+    EXPECT_EQ(one[0].output, "/a/f12fin_241231235959.sql");
+    EXPECT_EQ(one[1].output, "/a/f12mat_241231235959.sql");
+    EXPECT_EQ(one[2].output, "/a/f12pr_241231235959.sql");
+    EXPECT_EQ(one[3].argument, "opl_12_2024");
+    const auto all = batchCommands(std::nullopt, "/a", "241231235959");
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].argument, "--all-databases");
+    EXPECT_EQ(all[0].output, "/a/s241231235959.sql");
+
+    EXPECT_EQ(batchDumpRole("/x/f12fin_241231235959.sql"), DbRole::Fin);
+    EXPECT_EQ(batchDumpRole("/x/f3pr_1.sql"), DbRole::Pr);
+    EXPECT_EQ(batchDumpRole("/x/f3mat_1.sql"), DbRole::Mat);
+    EXPECT_EQ(batchDumpRole("/x/f3op_1.sql"), DbRole::Op);
+    EXPECT_EQ(batchDumpRole("/fin_x/s2412.sql"), std::nullopt) << "only the file's own name counts";
+}
+
+TEST(BatchArchive, VouchersDeletedByMistakeComeBackFromTheDump) {
+    test::ArchiveFixture f;
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    const auto before = f.checksums(f.firma.db_fin);
+
+    std::vector<std::string> log;
+    const ArchiveResult made = runBatchArchive(f.catalogue.dm, f.firma, f.folder, [&](const std::string& l) { log.push_back(l); });
+    for (const std::string& error : made.errors) ADD_FAILURE() << error;
+    std::filesystem::path finDump;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder)) {
+        ++files;
+        if (entry.path().filename().string().find("fin_") != std::string::npos) finDump = entry.path();
+        EXPECT_EQ(entry.path().extension(), ".sql");
+    }
+    EXPECT_EQ(files, 4);
+    ASSERT_FALSE(finDump.empty());
+    // The credentials never reach the log or a lasting file.
+    for (const std::string& line : log) EXPECT_EQ(line.find("client.cnf"), std::string::npos);
+
+    c.execute("delete from " + f.firma.db_fin + ".konnal where nalogid between 3 and 20");
+    c.execute("delete from " + f.firma.db_fin + ".nalog where id between 3 and 20");
+    ASSERT_NE(f.checksums(f.firma.db_fin), before);
+
+    const RestoreOutcome restored = dearhiviraj(f.catalogue.dm, f.firma, finDump);
+    EXPECT_TRUE(restored.ok) << restored.message;
+    EXPECT_EQ(restored.message, "Podaci su uspješno raspakovani!");
+    EXPECT_EQ(restored.database, f.firma.db_fin);
+    EXPECT_EQ(f.checksums(f.firma.db_fin), before);
+}
+
+TEST(BatchArchive, AFileOfNoKnownModuleIsRefused) {
+    test::ArchiveFixture f(5);
+    ASSERT_TRUE(f.demo.ok());
+    std::filesystem::create_directories(f.folder);
+    const std::filesystem::path file = f.folder / "s241231235959.sql";
+    std::ofstream(file) << "drop table nalog;\n";
+    const RestoreOutcome outcome = dearhiviraj(f.catalogue.dm, f.firma, file);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "Nije prepoznat modul u kojem je pravljena arhiva!!!");
+    EXPECT_GT(f.catalogue.connection().scalar("select count(*) from " + f.firma.db_fin + ".nalog").asInt(), 0);
+}
+
+TEST(BatchArchive, AFailingDumpLeavesNoFile) {
+    test::ArchiveFixture f(5);
+    ASSERT_TRUE(f.demo.ok());
+    TFirma missing = f.firma;
+    missing.db_fin = "nema_te_baze";
+    const ArchiveResult made = runBatchArchive(f.catalogue.dm, missing, f.folder, [](const std::string&) {});
+    EXPECT_FALSE(made.ok());
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder))
+        EXPECT_EQ(entry.path().filename().string().find("fin_"), std::string::npos) << entry.path();
+}
+
+TEST(Prijem, ReceivingADumpMakesASafetyArchiveFirstEvenWithoutChanges) {
+    test::ArchiveFixture f(20);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    ASSERT_EQ(f.archive(ArchiveKind::Safety).made.size(), 1u);
+    const auto before = f.checksums(f.firma.db_fin);
+    const std::filesystem::path dumps = f.folder / "dumps";
+    ASSERT_TRUE(runBatchArchive(f.catalogue.dm, f.firma, dumps, [](const std::string&) {}).ok());
+    std::filesystem::path finDump;
+    for (const auto& entry : std::filesystem::directory_iterator(dumps))
+        if (entry.path().filename().string().find("fin_") != std::string::npos) finDump = entry.path();
+    c.execute("delete from " + f.firma.db_fin + ".konnal");
+
+    PrijemRequest request;
+    request.files[1] = finDump;
+    request.archiveFolder = f.folder;
+    const PrijemResult received = izvrsiPrijem(f.catalogue.dm, f.firma, request, f.archiveDbs);
+    EXPECT_TRUE(received.ok);
+    EXPECT_EQ(received.messages.back(), "Prijem podataka završen!");
+    EXPECT_EQ(f.catalogued("sigurnosna").size(), 2u) << "the data as they were before the receive";
+    EXPECT_EQ(f.checksums(f.firma.db_fin), before);
+
+    request.files[1] = f.folder / "nema.sql";
+    const PrijemResult failed = izvrsiPrijem(f.catalogue.dm, f.firma, request, f.archiveDbs);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.messages.front().rfind("Tarvo......... - Greška!", 0), 0u);
+}
