@@ -84,7 +84,8 @@ public:
     void edit();
     void setField(std::string_view name, Value value);
     // Writes the insert or the changed columns of the edit; on failure the edit stays open and DbError is thrown.
-    // An edited record that is no longer there as it was read throws RecordGone.
+    // A value the column cannot hold is refused (valueRefusal) before anything is written. An edited record
+    // that is no longer there as it was read throws RecordGone.
     void post();
     void cancel();
     // Deletes the current record; RecordGone when it was no longer there.
@@ -130,6 +131,10 @@ private:
     std::vector<bool> changed_;
     std::map<std::string, Lookup, std::less<>> lookups_;
 };
+
+// Why a value cannot be written into a text column, naming the field: longer than the column, or a character
+// outside the Basic Multilingual Plane (emoji), which the utf8 tables cannot hold. Nothing when it can.
+std::optional<std::string> valueRefusal(const Column& column, const Value& value);
 
 // Text equality as the server's default collation sees it.
 bool sameText(std::string_view a, std::string_view b);
