@@ -95,10 +95,7 @@ int cashJournalCommand(const std::vector<std::string>& args) {
     data.copyFrom(firma);
     if (!data.srediKonekciju()) return 1;
 
-    const BooksNames books = booksNamesOf(data);
-    const cash::CashTables tables{books.fin, catalogue.names().work,
-                                  books.kontoTable.empty() ? books.fin + ".konto" : books.kontoTable,
-                                  books.partnerTable.empty() ? books.pr + ".partner" : books.partnerTable};
+    const cash::CashTables tables = cash::cashTablesOf(booksNamesOf(data), catalogue.names().work);
     const long long cashType = parseWholeNumber(data.sgetParam("sifraNalogaBlagajne", "2")).value_or(2);
     cash::CashPeriodPrint journal(data.MyConnection2(), tables, parsed.year, cashType, prompt);
     journal.options.companyName = firma.naziv;

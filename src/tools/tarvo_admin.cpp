@@ -125,6 +125,8 @@ int demoCommand(const std::vector<std::string>& args) {
                 demo.books.lines,
                 tarvo::formatFixed(2, 0, false, static_cast<double>(demo.books.debitCents) / 100).c_str(),
                 demo.prDatabase.c_str(), demo.finDatabase.c_str());
+    std::printf("izvodi banke: %d čekaju kontiranje; izvod za uvoz: %s\n", demo.bankStatements,
+                demo.bankStatementFile.string().c_str());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The default rows shipped with the program, loaded by the program's own creation of a company year.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/catalogue/firma.h"
+#include "data/schema/default_rows.h"
 #include "data/schema/table_sets.h"
 #include "test_catalogue.h"
 
@@ -66,10 +68,12 @@ TEST_F(DefaultRows, EveryFileLoadsIntoAFreshCompanyYear) {
         for (const std::filesystem::path& file : files) {
             std::string table = file.stem().string();
             if (table == "vbaze") continue;  // the catalogue's, checked above
-            if (table.rfind("konto_", 0) == 0) {
-                if (table != "konto_" + orgTip) continue;
-                table = "konto";
-            }
+            // "konto_UDR" fills `konto`, and only in an association's year.
+            const size_t cut = table.rfind('_');
+            if (cut != std::string::npos &&
+                std::find(kOrgTypes.begin(), kOrgTypes.end(), table.substr(cut + 1)) != kOrgTypes.end())
+                table.resize(cut);
+            if (defaultRowsFileName(table, orgTip) != file.filename().string()) continue;
             const std::optional<std::string> database = databaseOfTable(table, year.firma);
             ASSERT_TRUE(database) << file << " fills no table of a company";
             EXPECT_GT(rowsOf(*database, table), 0) << file;
@@ -78,10 +82,10 @@ TEST_F(DefaultRows, EveryFileLoadsIntoAFreshCompanyYear) {
 }
 
 TEST_F(DefaultRows, EveryChartHoldsTheAccountsTheProgramNames) {
-    const std::vector<std::string> accounts{"2000", "2010", "2050", "20091", "20092", "20093", "2100", "2110",
+    const std::vector<std::string> accounts{"2000", "2010", "2050", "20091", "20092", "20093", "21", "2100", "2110",
                                             "2120", "270",  "3410", "351",  "4320",  "4330",  "4510",  "4520",
                                             "4521", "4522", "4523", "4524", "4525", "470",   "4810",  "5201",
-                                            "5202", "5203", "599",  "699",  "710",   "711"};
+                                            "43", "5202", "5203", "599",  "699",  "710",   "711"};
     for (const std::string& orgTip : kOrgTypes) {
         const std::string& fin = years_.at(orgTip).firma.db_fin;
         ASSERT_FALSE(fin.empty()) << orgTip;

@@ -70,7 +70,9 @@ protected:
         EXPECT_EQ(header.at(0, 0).asInt(), kZakljucna);
         EXPECT_EQ(header.at(0, 1).asString(), opis);
         EXPECT_EQ(header.at(0, 2).asString(), "2024-12-31");
-        if (balanced) EXPECT_EQ(header.at(0, 3).asString(), header.at(0, 4).asString());
+        if (balanced) {
+            EXPECT_EQ(header.at(0, 3).asString(), header.at(0, 4).asString());
+        }
         const db::ResultSet sums = rows("select round(sum(duguje),2), round(sum(potrazuje),2) from " + work() +
                                         ".konnal where nalogid=" + std::to_string(entry->voucherId().value_or(0)));
         EXPECT_EQ(sums.at(0, 0).asString(), header.at(0, 3).asString());
@@ -266,6 +268,19 @@ TEST_F(Closing, AnOpenVoucherIsNeverTouched) {
     EXPECT_EQ(entry->voucherId(), open);
     EXPECT_EQ(workingVouchers(), 1);
     EXPECT_EQ(count("select count(*) from " + work() + ".konnal"), 1);
+}
+
+// An expression the server cannot read shows the query and the server's complaint; nothing is generated.
+TEST_F(Closing, ABrokenExpressionShowsTheQuery) {
+    book(kExampleYear);
+    ClosingRequest r = request();
+    r.accounts.prihodKontoRLike = "^6(";
+    const ClosingResult result = generate(ClosingKind::PrihodiIRashodi, r);
+    EXPECT_FALSE(result.voucherOpen);
+    EXPECT_EQ(workingVouchers(), 0);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages.front().rfind("GREŠKA! upit=select s.kontoid", 0), 0u) << prompt.messages.front();
+    EXPECT_NE(prompt.messages.front().find("rlike \"^6(|^5\""), std::string::npos) << prompt.messages.front();
 }
 
 // A line the entry cannot save stops the run; the started voucher stays open for the accountant.

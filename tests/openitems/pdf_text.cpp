@@ -17,7 +17,22 @@ const std::regex kRow(R"(^\s*\d+\s+\S.*\s(-?\d+\.\d\d)\s*$)");
 const std::regex kSummary(
     R"(^\s*(Promet blagajne|Saldo od \S+|Saldo prethodne god\.|Ukupni promet|Odbija se izdatak)\s+(-?\d+\.\d\d)(?:\s+(-?\d+\.\d\d))?)");
 
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) out += (out.empty() ? "" : ", ") + text;
+    return out;
+}
+
 }  // namespace
+
+void PrintTo(const ReadOrder& o, std::ostream* out) {
+    *out << "{" << o.date << " " << o.direction << " " << o.number << " [" << joined(o.amounts) << "] " << o.total
+         << "}";
+}
+
+void PrintTo(const ReadJournal& j, std::ostream* out) {
+    *out << "{" << j.title << " [" << joined(j.rowAmounts) << "] [" << joined(j.summary) << "]}";
+}
 
 ReadDocument readCashDocument(const std::string& text) {
     ReadDocument document;

@@ -1,5 +1,6 @@
 #pragma once
 // The cash orders and journals read back from the text pdftotext gives of a cash document.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ReadJournal {
     std::vector<std::string> summary;     // "label=amount[/amount]" for each summary row
     bool operator==(const ReadJournal&) const = default;
 };
+
+void PrintTo(const ReadOrder& order, std::ostream* out);
+void PrintTo(const ReadJournal& journal, std::ostream* out);
 
 struct ReadDocument {
     std::vector<ReadOrder> orders;

@@ -129,17 +129,18 @@ EntryResult kontirajizvodebanke1Click(VoucherEntry& entry, const BankPostingCont
             line.opis = opisIzvoda(s.banka, s.vlasnik);
             line.fpogidokid = kBankStatementView;
             line.idokid = s.id;
-            for (const PlannedLine& planned : statementLines(*s.datum, mapped)) {
-                line.datum = planned.datum;
-                line.kontoid = planned.kontoid;
-                line.partnerid = planned.partnerid;
-                line.duguje = planned.duguje;
-                line.potrazuje = planned.potrazuje;
+            const std::vector<PlannedLine> planned = statementLines(*s.datum, mapped);
+            for (const PlannedLine& p : planned) {
+                line.datum = p.datum;
+                line.kontoid = p.kontoid;
+                line.partnerid = p.partnerid;
+                line.duguje = p.duguje;
+                line.potrazuje = p.potrazuje;
                 outcome = entry.addLine(line);
                 if (!outcome) break;
-                ++added;
             }
             if (!outcome) break;
+            added += static_cast<int>(planned.size());
             current.reset();
         }
     } catch (const db::DbError& error) {

@@ -10,8 +10,6 @@ namespace {
 
 Date firstOfJanuary(int year) { return Date{std::chrono::year(year), std::chrono::January, std::chrono::day(1)}; }
 
-std::string isoLiteral(Date date) { return "str_to_date(\"" + formatIsoDate(date) + "\",\"%Y-%m-%d\")"; }
-
 std::string accountIs(std::string_view column, std::string_view cashAccount) {
     return std::string(column) + "=\"" + escapeSqlString(cashAccount) + "\"";
 }
@@ -38,7 +36,7 @@ PreviousBalance balanceBeforeVoucher(db::Connection& connection, const std::stri
                                      Date day, long long nalogid, int businessYear) {
     return readBalance(connection,
                        "select ifnull(round(sum(duguje-potrazuje),2),0) as saldo,max(datum) as pdatum from " + fin +
-                           ".konnal where " + accountIs("kontoid", cashAccount) + " and datum<=" + isoLiteral(day) +
+                           ".konnal where " + accountIs("kontoid", cashAccount) + " and datum<=" + sqlDateLiteral(day) +
                            " and nalogid<>" + std::to_string(nalogid),
                        businessYear);
 }
@@ -58,7 +56,7 @@ PreviousBalance balanceBeforeMonth(db::Connection& connection, const std::string
                      std::chrono::day(1)};
     return readBalance(connection,
                        "select ifnull(round(sum(duguje-potrazuje),2),0) as saldo,max(datum) as pdatum from " + fin +
-                           ".konnal where " + accountIs("kontoid", cashAccount) + " and datum<" + isoLiteral(first),
+                           ".konnal where " + accountIs("kontoid", cashAccount) + " and datum<" + sqlDateLiteral(first),
                        businessYear);
 }
 

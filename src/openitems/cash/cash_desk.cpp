@@ -5,6 +5,7 @@
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/db/error.h"
+#include "journal/voucher_entry.h"
 #include "reporting/pdf/my_pdf.h"
 #include "reporting/pdf/pdf_error.h"
 #include "reporting/pdf/viewer.h"
@@ -20,6 +21,11 @@ Date lastDayOf(int year, int month) {
 }
 
 }  // namespace
+
+CashTables cashTablesOf(const BooksNames& books, std::string work) {
+    return {books.fin, std::move(work), books.kontoTable.empty() ? books.fin + ".konto" : books.kontoTable,
+            books.partnerTable.empty() ? books.pr + ".partner" : books.partnerTable};
+}
 
 CashPrintBase::CashPrintBase(db::Connection& fin, CashTables tables, int businessYear, UserPrompt& prompt)
     : fin_(fin), tables_(std::move(tables)), businessYear_(businessYear), prompt_(prompt) {

@@ -11,6 +11,7 @@
 #include "openitems/cash/cash_movements.h"
 
 namespace tarvo {
+struct BooksNames;
 class UserPrompt;
 namespace db {
 class Connection;
@@ -22,6 +23,9 @@ namespace tarvo::cash {
 
 inline constexpr const char* kNemaStavki = "U nalogu nema stavki!";
 inline constexpr const char* kNemaStavkiBlagajne = "U nalogu nema stavki sa kontom blagajne!";
+
+// The open company year's tables, borrowed chart and partners included, and the working copy.
+CashTables cashTablesOf(const BooksNames& books, std::string work);
 
 // What both windows share: the cash account, the balance carried in, the selected rows and the print.
 class CashPrintBase {

@@ -23,8 +23,6 @@ std::string notCashAccount(std::string_view cashAccount) {
     return " and a.kontoid<>\"" + escapeSqlString(cashAccount) + "\"";
 }
 
-std::string isoLiteral(Date date) { return "str_to_date(\"" + formatIsoDate(date) + "\",\"%Y-%m-%d\")"; }
-
 }  // namespace
 
 std::string izdvojiTemeljnicu(std::string_view dokument) {
@@ -54,7 +52,7 @@ std::string voucherMovementsSql(const CashTables& tables, long long nalogid, std
 std::string periodMovementsSql(const CashTables& tables, long long vnalid, std::string_view cashAccount, Date from,
                                Date to) {
     return selectFrom(tables.fin, tables) + " where b.vnalid=" + std::to_string(vnalid) + notCashAccount(cashAccount) +
-           " and a.datum between " + isoLiteral(from) + " and " + isoLiteral(to) +
+           " and a.datum between " + sqlDateLiteral(from) + " and " + sqlDateLiteral(to) +
            " order by a.datum,vrsta desc,1*a.dokument,a.dokument,a.rbr,a.id";
 }
 

@@ -8,8 +8,6 @@
 namespace tarvo::cash {
 namespace {
 
-std::string isoLiteral(Date date) { return "str_to_date(\"" + formatIsoDate(date) + "\",\"%Y-%m-%d\")"; }
-
 std::string likePrefix(const std::string& prefix) {
     return "like \"" + escapeSqlString(tables::escapeLikePattern(prefix)) + "%\"";
 }
@@ -41,8 +39,8 @@ std::vector<GeneratorSpec> generatorsToRun(const CashClosingSettings& s) {
 // The rows come by date, account and partner, so the voucher reads in the order of the days.
 std::string generatorSql(const GeneratorSpec& spec, const std::string& gotovinskiPartneri, const ClosingPeriod& period,
                          const std::string& fin, const std::string& partnerTable) {
-    std::string dates = " and a.datum<=" + isoLiteral(period.until);
-    if (period.from) dates += " and a.datum>=" + isoLiteral(*period.from);
+    std::string dates = " and a.datum<=" + sqlDateLiteral(period.until);
+    if (period.from) dates += " and a.datum>=" + sqlDateLiteral(*period.from);
     const std::string kept = spec.keptSign > 0 ? " having saldo>0" : " having saldo<0";
     const std::string saldo = "round(sum(a.duguje-a.potrazuje),2) as saldo";
     if (!spec.partnerCards) {

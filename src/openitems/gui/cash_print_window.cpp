@@ -14,6 +14,7 @@
 
 #include "data/db/dataset.h"
 #include "journal/gui/cell_text.h"
+#include "openitems/gui/qt_dates.h"
 #include "ui/dataset_model.h"
 #include "ui/enter_as_tab.h"
 #include "util/numbers.h"
@@ -24,16 +25,6 @@ namespace tarvo::openitems {
 namespace {
 
 using journal::qs;
-
-QDate qdate(Date date) {
-    return QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                 static_cast<int>(static_cast<unsigned>(date.day())));
-}
-
-Date dateOf(const QDate& date) {
-    return Date{std::chrono::year(date.year()), std::chrono::month(static_cast<unsigned>(date.month())),
-                std::chrono::day(static_cast<unsigned>(date.day()))};
-}
 
 QDateEdit* dateEdit(const char* name, const QString& format, QWidget* parent) {
     auto* edit = new QDateEdit(parent);

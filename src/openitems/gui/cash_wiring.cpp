@@ -11,10 +11,7 @@ namespace tarvo::openitems {
 namespace {
 
 cash::CashTables cashTablesOf(Session& session) {
-    const BooksNames books = booksNamesOf(session.data());
-    return {books.fin, session.working().databaseName(),
-            books.kontoTable.empty() ? books.fin + ".konto" : books.kontoTable,
-            books.partnerTable.empty() ? books.pr + ".partner" : books.partnerTable};
+    return cash::cashTablesOf(booksNamesOf(session.data()), session.working().databaseName());
 }
 
 long long cashVoucherType(Session& session) {

@@ -59,6 +59,7 @@ TBankIzvodi::TBankIzvodi(db::Connection& catalogue, std::string ex, UserPrompt& 
     companyId_->setObjectName("Edit1");
     companyId_->setEnabled(false);
     groupLayout->addWidget(companyId_);
+    group->setFixedWidth(160);
     top->addWidget(group);
     auto* read = new QPushButton(QString::fromUtf8("Izdvoji stavke"), this);
     read->setObjectName("AOLButton1");

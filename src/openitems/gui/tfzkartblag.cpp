@@ -12,23 +12,15 @@
 #include <QVBoxLayout>
 
 #include "data/db/dataset.h"
+#include "journal/gui/cell_text.h"
 #include "openitems/cash/closing_settings.h"
+#include "openitems/gui/qt_dates.h"
 #include "ui/enter_as_tab.h"
 
 namespace tarvo::openitems {
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-QDate qdate(Date date) {
-    return QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                 static_cast<int>(static_cast<unsigned>(date.day())));
-}
-
-Date dateOf(const QDate& date) {
-    return Date{std::chrono::year(date.year()), std::chrono::month(static_cast<unsigned>(date.month())),
-                std::chrono::day(static_cast<unsigned>(date.day()))};
-}
+using journal::qs;
 
 struct AccountRow {
     const char* key;

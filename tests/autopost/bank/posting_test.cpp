@@ -117,6 +117,16 @@ TEST_F(BankPosting, AStatementOutsideTheBusinessYearWaitsAndIsListed) {
     EXPECT_EQ(count("select count(*) from " + work() + ".konnal where idokid=" + std::to_string(old)), 0);
 }
 
+TEST_F(BankPosting, AStatementWithoutTransactionsGetsNoLineAndIsMarkedPosted) {
+    const long long empty = statement(BankCatalogue::kFid, "2024-01-05", "ceka na obradu", 0);
+    fin.execute("delete from " + bank.exDb.name() + ".transakcija where izvod_id=" + std::to_string(empty));
+    const long long voucher = openVoucher(6, {});
+    ASSERT_TRUE(bank::kontirajizvodebanke1Click(*entry, context(), prompt).ok());
+    EXPECT_TRUE(said("Ukupno transakcija:0"));
+    EXPECT_EQ(status(empty), "proknjizen");
+    EXPECT_EQ(count("select count(*) from " + work() + ".konnal where nalogid=" + std::to_string(voucher)), 0);
+}
+
 TEST_F(BankPosting, AStatementWithARefusedLineLeavesNoLineAndKeepsWaiting) {
     const long long izvod = bank.importFixture().izvodIds.at(0);
     const long long other = statement(BankCatalogue::kFid, "2024-01-05", "ceka na obradu", 25);

@@ -10,6 +10,7 @@
 #include "data/catalogue/server_setup.h"
 #include "test_catalogue.h"
 #include "data/db/error.h"
+#include "data/schema/bank_statement_tables.h"
 #include "data/schema/default_rows.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
@@ -33,6 +34,14 @@ std::vector<std::string> tablesOf(db::Connection& connection, const std::string&
 std::vector<std::string> sortedNames(std::span<const TableSetEntry> entries) {
     std::vector<std::string> names;
     for (const TableSetEntry& entry : entries) names.emplace_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The catalogue's own tables and the bank-statement tables created with it.
+std::vector<std::string> catalogueTables() {
+    std::vector<std::string> names = sortedNames(catalogueTableSet());
+    for (const TableDefinition& bank : bankStatementTableDefinitions()) names.emplace_back(bank.name);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -193,7 +202,7 @@ TEST(Creation, PreparesAFreshServerAndACompanyYearWithoutOneError) {
 
     CreationReport prepared = prepareServer(catalogue.dm);
     EXPECT_TRUE(prepared.ok()) << prepared.message();
-    EXPECT_EQ(tablesOf(connection, catalogue.names.ex), sortedNames(catalogueTableSet()));
+    EXPECT_EQ(tablesOf(connection, catalogue.names.ex), catalogueTables());
     EXPECT_EQ(tablesOf(connection, catalogue.names.work), (std::vector<std::string>{"konnal", "nalog"}));
     EXPECT_EQ(connection.scalar("select group_concat(id, naziv order by id) from " + catalogue.names.ex + ".vbaze")
                   .asString(),
@@ -243,7 +252,7 @@ TEST(Creation, ASecondRunChangesNothing) {
                                              "finansije" + suffix, "materijal" + suffix, "opl" + suffix};
     connection.execute("insert into finansije" + suffix + ".nalog (vnalid, oznaka) values (2, '1')");
     const auto before = snapshot(connection, databases);
-    EXPECT_EQ(before.size(), 9u + 2u + 27u + 15u + 5u + 12u);
+    EXPECT_EQ(before.size(), 14u + 2u + 27u + 15u + 5u + 12u);
 
     EXPECT_TRUE(prepareServer(catalogue.dm).ok());
     EXPECT_TRUE(registerCompanyYear(catalogue.dm, fid, "Kelma", 2022).ok());
