@@ -7,7 +7,8 @@ check FILE SHEET!CELL=KIND:VALUE ...
                           reads FILE with openpyxl; KIND is n (number), s (text), f (formula),
                           fmt (number format), e (empty)
 same-parts OLD NEW PART.. the parts are byte-identical in both files
-fullcalc FILE             no calculation chain left, recalculation asked for on load
+fullcalc FILE             no calculation chain left, recalculation asked for on load,
+                          calcPr right after definedNames (fullcalc-only: without that)
 """
 import sys
 import zipfile
@@ -103,7 +104,7 @@ def same_parts(old, new, parts):
     return 0
 
 
-def fullcalc(path):
+def fullcalc(path, chained=True):
     import xml.etree.ElementTree as ET
     with zipfile.ZipFile(path) as z:
         names = z.namelist()
@@ -121,7 +122,7 @@ def fullcalc(path):
             print("fullCalcOnLoad missing")
             return 1
         order = [child.tag.replace(ns, "") for child in root]
-        if order.index("calcPr") != order.index("definedNames") + 1:
+        if chained and order.index("calcPr") != order.index("definedNames") + 1:
             print("calcPr out of place: " + ",".join(order))
             return 1
     return 0
@@ -136,6 +137,8 @@ if __name__ == "__main__":
         sys.exit(check(args[0], args[1:]))
     if command == "same-parts":
         sys.exit(same_parts(args[0], args[1], args[2:]))
+    if command == "fullcalc-only":
+        sys.exit(fullcalc(args[0], chained=False))
     if command == "fullcalc":
         sys.exit(fullcalc(args[0]))
     sys.exit(2)

@@ -6,6 +6,7 @@
 
 #include "journal/gui/code_table_editors.h"
 #include "shell/startup/session.h"
+#include "yearend/gui/tform_az_sinteza_fin.h"
 
 namespace tarvo::lifecycle {
 
@@ -37,10 +38,12 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
         journal::openKontoEditor(data, prompt, this, "_" + session_.company().orgTip);
     });
     for (const char* later : {"Kreiraj bazu podataka", "Finansijski pogledi na izvorne dokumente",
-                              "Sheme finansijskog knjiženja izvornih dokumenata", "Definicije izvještaja",
-                              "FINANSIJSKI SINTETIČKI PODACI"}) {
+                              "Sheme finansijskog knjiženja izvornih dokumenata", "Definicije izvještaja"}) {
         add(later, notBuiltYet);
     }
+    add("FINANSIJSKI SINTETIČKI PODACI", [this, &data, &prompt] {
+        yearend::openSynthesisEditor(data, prompt, session_.company().orgTip, this);
+    });
 }
 
 }  // namespace tarvo::lifecycle

@@ -10,6 +10,7 @@
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
+#include "yearend/gui/wiring.h"
 
 namespace tarvo::shell {
 namespace {
@@ -67,6 +68,7 @@ void wireMainWindow(TForm1& window, Session& session) {
     });
 
     wireCardClosing(window, session);
+    wireYearEnd(window, session);
 
     window.setHandler("osvjeziPodatke1Click", [&window, &session, panel] {
         try {

@@ -1,0 +1,17 @@
+#include "yearend/gui/wiring.h"
+
+#include "shell/gui/tform1.h"
+#include "shell/startup/session.h"
+#include "yearend/gui/tform_zavrsni_obracun.h"
+
+namespace tarvo {
+
+void wireYearEnd(shell::TForm1& window, Session& session) {
+  window.setHandler("ZavrsniObracun1Click", [&window, &session] {
+    yearend::TFormZavrsniObracun form(session, &window);
+    window.scaleWindow(&form);
+    form.exec();
+  });
+}
+
+}  // namespace tarvo
