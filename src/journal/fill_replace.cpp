@@ -143,6 +143,12 @@ std::optional<unsigned long long> TFFillAndReplace::izvrsiPromjenu() {
     }
     const std::optional<std::string> replacement = literal(replace_);
     if (!replacement) return refuse(replace_);
+    if (kind_ == Kind::Text) {
+        if (std::optional<std::string> refusal = db::valueRefusal(meta_, db::Value(replace_))) {
+            prompt_.message(*refusal);
+            return std::nullopt;
+        }
+    }
     std::vector<std::string> conditions;
     if (!scope_.condition.empty()) conditions.push_back(scope_.condition);
     if (conditionVisible_ && !conditionValue_.empty())

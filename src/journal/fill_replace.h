@@ -58,6 +58,8 @@ public:
     // "CIJELI BROJ", "DECIMALNI BROJ", "DATUM", "TEKST"
     std::string_view groupCaption() const;
     const std::string& column() const { return column_; }
+    // Characters the column holds (its inputs take no more); 0 for columns that are not text.
+    unsigned long maxCharacters() const { return kind_ == Kind::Text ? meta_.characters : 0; }
 
     Mode mode() const { return mode_; }
     void setMode(Mode mode) { mode_ = mode; }

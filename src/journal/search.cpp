@@ -6,6 +6,7 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "util/sqltext.h"
+#include "util/utf8.h"
 
 namespace tarvo {
 namespace {
@@ -78,12 +79,23 @@ std::string TFPretraga::statement() const {
 
 void TFPretraga::search() {
     if (!connection_ || attributes_.empty()) return;
+    result_ = db::ResultSet();
+    lines_.clear();
+    error_.clear();
+    for (size_t pos = 0; pos < text_.size();) {
+        const Utf8Char c = decodeUtf8(text_, pos);
+        if (c.codePoint > 0xFFFF) {
+            error_ = "Traženi tekst sadrži znak koji se u podacima ne može naći (npr. emotikon).";
+            return;
+        }
+        pos += c.size;
+    }
     try {
         result_ = connection_->query(statement());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        error_ = error.what();
         return;
     }
-    lines_.clear();
     for (const db::Row& row : result_.rows()) {
         std::string line;
         for (size_t i = 0; i < row.size(); ++i) line += (i ? ";" : "") + row[i].asString();

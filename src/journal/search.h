@@ -49,8 +49,10 @@ public:
 
     // The statement for the current text, attribute and mode.
     std::string statement() const;
-    // Runs the statement; a failing statement leaves the previous result.
+    // Runs the statement. A text that cannot be searched for, or a failing statement, empties the result
+    // and leaves the reason in error().
     void search();
+    const std::string& error() const { return error_; }
 
     // One line per row: the key and secondary columns separated by ";".
     const std::vector<std::string>& resultLines() const { return lines_; }
@@ -73,6 +75,7 @@ private:
     std::string text_;
     db::ResultSet result_;
     std::vector<std::string> lines_;
+    std::string error_;
     std::string id_;
     std::string naziv_;
 };

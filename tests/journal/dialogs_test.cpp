@@ -48,6 +48,20 @@ TEST_F(Search, TypedTextIsFoundLiterally) {
     }
 }
 
+TEST_F(Search, CharactersOutsideTheBasicPlaneAreToldNotSearched) {
+    TFPretraga search = entry->traziPartnera("A", 2, TFPretraga::PocinjeSa);
+    search.FormActivate();
+    ASSERT_TRUE(search.resultsVisible());
+    EXPECT_TRUE(search.error().empty());
+
+    search.setSearchText("A\xF0\x9F\x98\x80");
+    EXPECT_FALSE(search.resultsVisible()) << "the rows of the previous text are gone";
+    EXPECT_NE(search.error().find("emotikon"), std::string::npos) << search.error();
+    search.setSearchText("A");
+    EXPECT_TRUE(search.resultsVisible());
+    EXPECT_TRUE(search.error().empty());
+}
+
 TEST_F(Search, ResultLinesAndChoice) {
     TFPretraga search = entry->traziPartnera("A.", 2, TFPretraga::PocinjeSa);
     EXPECT_EQ(search.captions(), (std::vector<std::string>{"Šifra (ID)", "Šifra (ID2)", "Naziv", "Poreski broj",
@@ -75,14 +89,15 @@ TEST_F(Search, ChartOfAccountsByCode) {
     EXPECT_TRUE(search.resultLines().empty());
 }
 
-TEST_F(Search, AFailingStatementKeepsThePreviousResult) {
+TEST_F(Search, AFailingStatementIsReportedAndShowsNoRows) {
     TFPretraga search;
     search.setPartner(fin, prDb.name() + ".partner", 2, TFPretraga::PocinjeSa);
     search.setSearchText("Beta");
     ASSERT_EQ(search.resultLines().size(), 1u);
     fin.execute("drop table " + prDb.name() + ".partner");
     search.setSearchText("Alfa");
-    EXPECT_EQ(search.resultLines(), std::vector<std::string>{"2;B2;Beta;;;"});
+    EXPECT_TRUE(search.resultLines().empty()) << "the rows of another text are not shown as its result";
+    EXPECT_NE(search.error().find("partner"), std::string::npos) << "the server's message: " << search.error();
     EXPECT_THROW(search.setPartner(fin, "partner; drop table x", 0, 0), std::invalid_argument);
 }
 

@@ -44,6 +44,11 @@ std::vector<Column> columnsOf(MYSQL_RES* result) {
         column.name = fields[i].name;
         column.type = typeClassOf(fields[i]);
         column.length = fields[i].length;
+        // The length counts bytes of the connection's character set; a text column holds that many characters.
+        const MARIADB_CHARSET_INFO* charset =
+            fields[i].charsetnr == 63 ? nullptr : mariadb_get_charset_by_nr(fields[i].charsetnr);
+        column.characters = charset && charset->char_maxlen > 1 ? fields[i].length / charset->char_maxlen
+                                                                 : fields[i].length;
         column.decimals = fields[i].decimals;
         column.primaryKey = fields[i].flags & PRI_KEY_FLAG;
         column.autoIncrement = fields[i].flags & AUTO_INCREMENT_FLAG;

@@ -31,6 +31,27 @@ int compareValues(const Value& a, const Value& b, bool numeric) {
 
 }  // namespace
 
+RecordGone::RecordGone()
+    : DbError("Slog više ne postoji onakav kakav je prikazan: drugi korisnik ga je obrisao ili mu je promijenio "
+              "ključ. Podaci su ponovo učitani.") {}
+
+std::optional<std::string> valueRefusal(const Column& column, const Value& value) {
+    if (column.type != TypeClass::Text || value.isNull()) return std::nullopt;
+    const std::string& text = value.asString();
+    const std::string field = "Polje \"" + column.name + "\"";
+    size_t characters = 0;
+    for (size_t pos = 0; pos < text.size(); ++characters) {
+        const Utf8Char c = decodeUtf8(text, pos);
+        if (c.codePoint > 0xFFFF)
+            return field + " sadrži znak koji se ne može sačuvati (npr. emotikon). Uklonite ga.";
+        pos += c.size;
+    }
+    if (column.characters > 0 && characters > column.characters)
+        return field + " prima najviše " + std::to_string(column.characters) + " znakova, a unijeto je " +
+               std::to_string(characters) + ". Skratite vrijednost.";
+    return std::nullopt;
+}
+
 bool sameText(std::string_view a, std::string_view b) {
     return utf8Lower(withoutTrailingSpaces(a)) == utf8Lower(withoutTrailingSpaces(b));
 }
@@ -368,6 +389,9 @@ void Dataset::post() {
     if (state_ != State::Insert && state_ != State::Edit) return;
     const std::string table = quoteQualified(requireTable());
     const auto& columns = result_.columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (changed_[i])
+            if (std::optional<std::string> refusal = valueRefusal(columns[i], buffer_[i])) throw DbError(*refusal);
     if (state_ == State::Insert) {
         std::string names, values;
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -407,8 +431,12 @@ void Dataset::post() {
         assignments += quoteIdentifier(columns[i].name) + "=";
         appendLiteral(assignments, *connection_, buffer_[i]);
     }
-    if (!assignments.empty())
-        connection_->execute("update " + table + " set " + assignments + idCondition(original[idColumn]));
+    if (!assignments.empty() &&
+        connection_->execute("update " + table + " set " + assignments + idCondition(original[idColumn])) == 0) {
+        state_ = State::Browse;
+        refresh();
+        throw RecordGone();
+    }
     size_t rowIndex = visible_[position_];
     result_.rows()[rowIndex] = buffer_;
     state_ = State::Browse;
@@ -425,7 +453,10 @@ void Dataset::remove() {
     if (state_ != State::Browse) cancel();
     const size_t idColumn = requireColumn("id");
     size_t rowIndex = visible_.at(position_);
-    connection_->execute("delete from " + table + idCondition(result_.rows()[rowIndex][idColumn]));
+    if (connection_->execute("delete from " + table + idCondition(result_.rows()[rowIndex][idColumn])) == 0) {
+        refresh();
+        throw RecordGone();
+    }
     result_.rows().erase(result_.rows().begin() + static_cast<long>(rowIndex));
     size_t keep = position_;
     rebuildVisible();

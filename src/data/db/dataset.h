@@ -7,11 +7,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/db/error.h"
 #include "data/db/result_set.h"
 
 namespace tarvo::db {
 
 class Connection;
+
+// An edit or delete that found no row: another workstation deleted the record or changed its key. The data
+// set has been read again when this is thrown.
+class RecordGone : public DbError {
+public:
+    RecordGone();
+};
 
 // A fetch-all table or query with a cursor, the way the windows and routines walk their data: optional
 // sort by an index field list ("nalogid;rbr;id"), a client-side filter, lookup fields from another
@@ -76,8 +84,11 @@ public:
     void edit();
     void setField(std::string_view name, Value value);
     // Writes the insert or the changed columns of the edit; on failure the edit stays open and DbError is thrown.
+    // A value the column cannot hold is refused (valueRefusal) before anything is written. An edited record
+    // that is no longer there as it was read throws RecordGone.
     void post();
     void cancel();
+    // Deletes the current record; RecordGone when it was no longer there.
     void remove();
 
 private:
@@ -122,6 +133,10 @@ private:
     std::vector<bool> changed_;
     std::map<std::string, Lookup, std::less<>> lookups_;
 };
+
+// Why a value cannot be written into a text column, naming the field: longer than the column, or a character
+// outside the Basic Multilingual Plane (emoji), which the utf8 tables cannot hold. Nothing when it can.
+std::optional<std::string> valueRefusal(const Column& column, const Value& value);
 
 // Text equality as the server's default collation sees it.
 bool sameText(std::string_view a, std::string_view b);

@@ -119,7 +119,7 @@ TableSwapResult replaceTableFromScript(Connection& connection, const std::string
             // The server would drop the connection; say so instead.
             if (current.size() + 1024 > packet)
                 throw DbError("Naredba je duža od najveće koju server prima (max_allowed_packet = " +
-                              std::to_string(packet) + " bajta)", current);
+                              std::to_string(packet) + " bajta)");
             swap.execute(current);
         });
         std::string chunk(1 << 16, '\0');

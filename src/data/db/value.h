@@ -32,6 +32,7 @@ struct Column {
     std::string name;
     TypeClass type = TypeClass::Text;
     unsigned long length = 0;  // display length the server reports
+    unsigned long characters = 0;  // characters a text column holds
     unsigned decimals = 0;
     bool primaryKey = false;
     bool autoIncrement = false;

@@ -113,6 +113,7 @@ TFFillAndReplaceWindow::Input TFFillAndReplaceWindow::makeInput(const char* name
         case TFFillAndReplace::Kind::Float:
         case TFFillAndReplace::Kind::Text: {
             auto* edit = new QLineEdit(this);
+            if (const unsigned long limit = change_.maxCharacters(); limit > 0) edit->setMaxLength(static_cast<int>(limit));
             input.widget = edit;
             input.text = [edit] { return edit->text().toStdString(); };
             input.setText = [edit](const std::string& text) { edit->setText(qs(text)); };

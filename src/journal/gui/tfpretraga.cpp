@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +49,11 @@ TFPretragaWindow::TFPretragaWindow(TFPretraga& search, QWidget* parent) : QDialo
     searchBox_ = new QLineEdit(this);
     searchBox_->setObjectName("Edit1");
     layout->addWidget(searchBox_);
+    error_ = new QLabel(this);
+    error_->setObjectName("greska");
+    error_->setWordWrap(true);
+    error_->setStyleSheet("color: #b00000");
+    layout->addWidget(error_);
     results_ = new QListWidget(this);
     results_->setObjectName("ListBox1");
     layout->addWidget(results_, 1);
@@ -93,6 +99,8 @@ void TFPretragaWindow::showResults() {
     results_->clear();
     for (const std::string& line : search_.resultLines()) results_->addItem(qs(line));
     results_->setVisible(search_.resultsVisible());
+    error_->setText(qs(search_.error()));
+    error_->setVisible(!search_.error().empty());
     searchBox_->setFocus();
 }
 

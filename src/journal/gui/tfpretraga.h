@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QLineEdit;
+class QLabel;
 class QListWidget;
 
 namespace tarvo::journal {
@@ -34,6 +35,7 @@ private:
     TFPretraga& search_;
     QLineEdit* searchBox_ = nullptr;
     QListWidget* results_ = nullptr;
+    QLabel* error_ = nullptr;
     QButtonGroup* attributes_ = nullptr;
     QButtonGroup* modes_ = nullptr;
     bool activated_ = false;

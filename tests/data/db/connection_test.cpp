@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "test_server.h"
@@ -72,6 +75,32 @@ TEST(Connection, RunsABatchAndReportsTheFailingStatement) {
         EXPECT_NE(error.serverMessage().find("missing_table"), std::string::npos);
     }
     EXPECT_EQ(c.scalar("select 5").asInt(), 5) << "the connection is usable after an error";
+}
+
+TEST(Connection, ALongFailingStatementIsCutInTheTextAndLoggedWhole) {
+    test::ScratchDatabase scratch;
+    auto c = scratch.connect();
+    const std::string tail = "'kraj_" + test::uniqueName("naredbe") + "'";
+    const std::string statement = "select * from missing_table where opis in ('" + std::string(50000, 'x') + "'," + tail + ")";
+    try {
+        c.execute(statement);
+        FAIL();
+    } catch (const db::DbError& error) {
+        const std::string shown = error.what();
+        EXPECT_LT(shown.size(), 1000u) << "a message box shows a few hundred characters";
+        EXPECT_NE(shown.find("missing_table"), std::string::npos) << "the server's message";
+        EXPECT_NE(shown.find(db::errorLogPath().string()), std::string::npos) << "the box names the log";
+        EXPECT_EQ(error.statement(), statement);
+        std::ifstream log(db::errorLogPath(), std::ios::binary);
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(logged.find(std::string(50000, 'x') + "'," + tail), std::string::npos) << "the whole statement";
+    }
+    try {
+        c.execute("select * from missing_table");
+        FAIL();
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(std::string(error.what()).find("zapisana"), std::string::npos) << "a short statement is shown whole";
+    }
 }
 
 TEST(Connection, RolledBackTransactionLeavesNothing) {

@@ -68,6 +68,70 @@ TEST_F(DatasetTest, RefreshAfterRowsVanishedElsewhere) {
     EXPECT_TRUE(d.eof());
 }
 
+TEST_F(DatasetTest, EditOrDeleteOfARecordGoneElsewhereSaysSoAndReloads) {
+    auto d = db::Dataset::table(c, "partner");
+    d.open();
+    db::Connection other = scratch.connect();
+    ASSERT_TRUE(d.locate("id", "1"));
+    other.execute("delete from partner where id=1");
+    d.edit();
+    d.setField("naziv", db::Value("Promijenjen"));
+    EXPECT_THROW(d.post(), db::RecordGone);
+    EXPECT_EQ(d.state(), db::Dataset::State::Browse);
+    EXPECT_EQ(d.recordCount(), 1u) << "the data set was read again";
+    EXPECT_EQ(c.scalar("select count(*) from partner where naziv='Promijenjen'").asInt(), 0);
+
+    ASSERT_TRUE(d.locate("id", "2"));
+    other.execute("update partner set id=7 where id=2");
+    EXPECT_THROW(d.remove(), db::RecordGone);
+    EXPECT_TRUE(d.locate("id", "7")) << "the record as it is now";
+    EXPECT_EQ(c.scalar("select count(*) from partner").asInt(), 1);
+
+    d.edit();
+    d.setField("naziv", db::Value("Drugi"));
+    EXPECT_NO_THROW(d.post()) << "an update that changes nothing still finds its row";
+}
+
+TEST_F(DatasetTest, ValuesTheColumnCannotHoldAreRefusedNamingTheField) {
+    c.execute("create table konto (id char(9) not null primary key, naziv char(60)) default charset=utf8");
+    auto d = db::Dataset::table(c, "konto");
+    d.open();
+    EXPECT_EQ(d.columns()[0].characters, 9u);
+    struct Case {
+        std::string field;
+        std::string value;
+        std::string refusal;  // part of the message; empty: saved
+    };
+    const Case cases[] = {
+        {"id", "1234567890", "Polje \"id\" prima najviše 9 znakova, a unijeto je 10"},
+        {"naziv", "Kafa \xE2\x98\x95 i \xF0\x9F\x98\x80", "Polje \"naziv\" sadrži znak koji se ne može sačuvati"},
+        {"id", "ČĆŽŠĐčćžš", ""},
+        {"naziv", "Kafa \xE2\x98\x95", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        c.execute("delete from konto");
+        d.refresh();
+        d.insert();
+        d.setField("id", db::Value(k.field == "id" ? k.value : "1"));
+        d.setField("naziv", db::Value(k.field == "naziv" ? k.value : "x"));
+        if (k.refusal.empty()) {
+            EXPECT_NO_THROW(d.post());
+            EXPECT_EQ(c.scalar("select " + k.field + " from konto").asString(), k.value) << "stored whole";
+            continue;
+        }
+        try {
+            d.post();
+            FAIL() << "refused";
+        } catch (const db::DbError& error) {
+            EXPECT_NE(std::string(error.what()).find(k.refusal), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(d.state(), db::Dataset::State::Insert) << "the record stays in editing";
+        d.cancel();
+        EXPECT_EQ(c.scalar("select count(*) from konto").asInt(), 0) << "nothing is written";
+    }
+}
+
 TEST_F(DatasetTest, InsertReadsBackIdAndDefaults) {
     auto d = db::Dataset::table(c, "konnal");
     d.setIndexFields("nalogid;rbr");

@@ -132,6 +132,14 @@ TEST_F(CodeTables, TextKeysChangeOnlyTheirOwnRow) {
     EXPECT_NE(lastMessage().find("Duplicate"), std::string::npos) << lastMessage();
     editor->otkazi();
 
+    ASSERT_TRUE(editor->dodaj());
+    ASSERT_TRUE(editor->setInput("id", "1234567890"));
+    ASSERT_TRUE(editor->setInput("naziv", "Predug"));
+    EXPECT_FALSE(editor->potvrdi().saved) << "a key longer than the column is refused, never cut";
+    EXPECT_NE(lastMessage().find("Polje \"id\" prima najviše 9 znakova"), std::string::npos) << lastMessage();
+    EXPECT_EQ(count(fin(), "select count(*) from konto where naziv='Predug'"), 0);
+    editor->otkazi();
+
     auto parameters = parameterEditor(company.data, prompt(), company.catalogue.names);
     ASSERT_TRUE(parameters->otvori());
     const long long before = count(pr(), "select count(*) from parametar where value='x'");
@@ -169,6 +177,9 @@ TEST_F(CodeTables, PartnerRules) {
     EXPECT_TRUE(editor->inserting()) << "a refused partner stays in editing";
     ASSERT_TRUE(editor->setInput("id2", "AB02"));
     ASSERT_TRUE(editor->potvrdi().saved);
+    EXPECT_FALSE(addPartner(*editor, "Treći", "AB01XYZ")) << "an id2 that would be cut to AB01 is refused";
+    EXPECT_NE(lastMessage().find("Polje \"id2\" prima najviše 6 znakova"), std::string::npos) << lastMessage();
+    editor->otkazi();
 
     ASSERT_TRUE(editor->dataset().locate("id2", "AB01"));
     ASSERT_TRUE(editor->ispravka());
@@ -351,6 +362,11 @@ TEST_F(CodeTables, FillOrReplaceInAColumn) {
     EXPECT_EQ(names->izvrsiPromjenu(), 3u);
     EXPECT_EQ(count(fin(), "select count(*) from konto where naziv='Isti \"naziv\"'"), 3);
     EXPECT_EQ(editor->inputText("naziv"), "Isti \"naziv\"") << "the data set is read again";
+    EXPECT_EQ(names->maxCharacters(), 60u) << "the inputs take no more than the column";
+    names->setReplaceText(std::string(61, 'n'));
+    EXPECT_EQ(names->izvrsiPromjenu(), std::nullopt);
+    EXPECT_NE(lastMessage().find("Polje \"naziv\" prima najviše 60 znakova"), std::string::npos) << lastMessage();
+    EXPECT_EQ(count(fin(), "select count(*) from konto where naziv='Isti \"naziv\"'"), 3);
 
     auto vouchers = std::make_unique<TableEditor>(company.data.MyTable_nalog(), fin(), prompt(), TableEditorSetup{});
     ASSERT_TRUE(vouchers->otvori());

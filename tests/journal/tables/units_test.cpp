@@ -51,11 +51,11 @@ TEST(TableSort, ShiftAddsTheColumnToAnExistingOrdering) {
 }
 
 TEST(FieldText, ShowsAndReadsValuesTheWayTheScreenWritesThem) {
-    db::Column text{"naziv", db::TypeClass::Text, 240};
-    db::Column amount{"popust", db::TypeClass::Float, 6, 2};
-    db::Column required{"nk1", db::TypeClass::Float, 9, 3, false, false, true};
-    db::Column whole{"rokpldana", db::TypeClass::Integer, 4};
-    db::Column day{"datum", db::TypeClass::Date, 10};
+    db::Column text{.name = "naziv", .type = db::TypeClass::Text, .length = 240};
+    db::Column amount{.name = "popust", .type = db::TypeClass::Float, .length = 6, .decimals = 2};
+    db::Column required{.name = "nk1", .type = db::TypeClass::Float, .length = 9, .decimals = 3, .notNull = true};
+    db::Column whole{.name = "rokpldana", .type = db::TypeClass::Integer, .length = 4};
+    db::Column day{.name = "datum", .type = db::TypeClass::Date, .length = 10};
 
     EXPECT_EQ(displayText(amount, db::Value("12.50")), "12,50");
     EXPECT_EQ(displayText(day, db::Value("2024-03-05")), "05.03.2024");
