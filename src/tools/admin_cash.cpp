@@ -4,13 +4,12 @@
 #include <cstdio>
 
 #include "data/catalogue/dm_firma.h"
-#include "data/catalogue/host_argument.h"
-#include "data/catalogue/identifiers.h"
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/connection.h"
 #include "journal/field_values.h"
 #include "journal/voucher_entry.h"
 #include "openitems/cash/cash_desk.h"
+#include "tools/admin_company_year.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::admin {
@@ -24,12 +23,6 @@ int usage() {
     return 2;
 }
 
-// Messages go to the error output, where a script sees them.
-class StderrPrompt : public UserPrompt {
-public:
-    void message(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    bool ask(const std::string&) override { return false; }
-};
 
 struct CashJournalArgs {
     int company = -1;
@@ -71,29 +64,12 @@ int cashJournalCommand(const std::vector<std::string>& args) {
         return usage();
     }
     StderrPrompt prompt;
-    CatalogueNames names;
-    names.ex = requireDatabaseName(parsed.ex);
-    db::ConnectionParams server;
-    server.host = "127.0.0.1";
-    server.port = parsed.port;
-    TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), server, names);
-    if (!catalogue.srediKonekciju()) return 1;
-    const db::ResultSet company = catalogue.MyConnection1().query(
-        "select naziv from " + catalogue.names().ex + ".firma where id=" + std::to_string(parsed.company));
-    if (company.empty()) {
-        std::fprintf(stderr, "Nepoznata firma: %d\n", parsed.company);
-        return 1;
-    }
-    TFirma firma(parsed.company, company.at(0, 0).asString(), parsed.year);
-    catalogue.GetBazeFirme(firma);
-    if (firma.db_pr.empty() || firma.db_fin.empty()) {
-        std::fprintf(stderr, "Firma %d nema godinu %d\n", parsed.company, parsed.year);
-        return 1;
-    }
-    TDataModule1 data(prompt);
-    data.setServer(catalogue.connectionParams());
-    data.copyFrom(firma);
-    if (!data.srediKonekciju()) return 1;
+    const std::unique_ptr<CompanyYear> opened =
+        openCompanyYear(prompt, parsed.ex, parsed.port, parsed.company, parsed.year);
+    if (!opened) return 1;
+    TDM_firma& catalogue = opened->catalogue;
+    const TFirma& firma = opened->firma;
+    TDataModule1& data = opened->data;
 
     const cash::CashTables tables = cash::cashTablesOf(booksNamesOf(data), catalogue.names().work);
     const long long cashType = parseWholeNumber(data.sgetParam("sifraNalogaBlagajne", "2")).value_or(2);

@@ -13,6 +13,7 @@
 #include "reporting/core/company_reports.h"
 #include "reporting/core/my_rep.h"
 #include "reporting/core/report_installer.h"
+#include "tools/admin_company_year.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::admin {
@@ -29,16 +30,6 @@ int usage() {
   return 2;
 }
 
-// What the engine says goes to the error output: a script sees it and the exit code.
-class StderrPrompt : public UserPrompt {
- public:
-  void message(const std::string& text) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    said = true;
-  }
-  bool ask(const std::string&) override { return false; }
-  bool said = false;
-};
 
 bool splitPair(const std::string& text, std::pair<std::string, std::string>& pair) {
   const std::size_t equals = text.find('=');
@@ -82,12 +73,6 @@ bool parse(const std::vector<std::string>& args, ReportArgs& parsed) {
          parsed.masterKeys.empty() == parsed.masterSql.empty();
 }
 
-db::ConnectionParams serverOn(unsigned port) {
-  db::ConnectionParams server;
-  server.host = "127.0.0.1";
-  server.port = port;
-  return server;
-}
 
 }  // namespace
 
@@ -99,26 +84,10 @@ int reportCommand(const std::vector<std::string>& args) {
     return usage();
   }
   StderrPrompt prompt;
-  CatalogueNames names;
-  names.ex = requireDatabaseName(parsed.ex);
-  TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), serverOn(parsed.port), names);
-  if (!catalogue.srediKonekciju()) return 1;
-  const db::ResultSet company = catalogue.MyConnection1().query(
-      "select naziv from " + catalogue.names().ex + ".firma where id=" + std::to_string(parsed.company));
-  if (parsed.company < 0 || company.empty()) {
-    std::fprintf(stderr, "Nepoznata firma: %d\n", parsed.company);
-    return 1;
-  }
-  TFirma firma(parsed.company, company.at(0, 0).asString(), parsed.year);
-  catalogue.GetBazeFirme(firma);
-  if (firma.db_pr.empty() || firma.db_fin.empty()) {
-    std::fprintf(stderr, "Firma %d nema godinu %d\n", parsed.company, parsed.year);
-    return 1;
-  }
-  TDataModule1 data(prompt);
-  data.setServer(catalogue.connectionParams());
-  data.copyFrom(firma);
-  if (!data.srediKonekciju()) return 1;
+  const std::unique_ptr<CompanyYear> opened =
+      openCompanyYear(prompt, parsed.ex, parsed.port, parsed.company, parsed.year);
+  if (!opened) return 1;
+  TDataModule1& data = opened->data;
 
   TMyRep rep(prompt);
   rep.setContext(reportContextOf(data));
@@ -151,7 +120,7 @@ int reportInstallCommand(const std::vector<std::string>& args) {
     else return usage();
   }
   StderrPrompt prompt;
-  TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), serverOn(port), names);
+  TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), localServer(port), names);
   if (!catalogue.srediKonekciju()) return 1;
   const ShippedReports reports = readShippedReports();
   const std::vector<std::string> targets = prDatabases(catalogue.MyConnection1(), catalogue.names().ex);

@@ -4,11 +4,10 @@
 #include <cstdio>
 
 #include "data/catalogue/dm_firma.h"
-#include "data/catalogue/host_argument.h"
-#include "data/catalogue/identifiers.h"
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/connection.h"
 #include "data/schema/default_rows.h"
+#include "tools/admin_company_year.h"
 #include "util/user_prompt.h"
 #include "yearend/xml_text.h"
 #include "yearend/year_end_run.h"
@@ -27,11 +26,6 @@ int usage() {
   return 2;
 }
 
-class StderrPrompt : public UserPrompt {
- public:
-  void message(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  bool ask(const std::string&) override { return false; }
-};
 
 struct YearEndArgs {
   int company = -1;
@@ -75,29 +69,12 @@ int yearEndCommand(const std::vector<std::string>& args) {
     return usage();
   }
   StderrPrompt prompt;
-  CatalogueNames names;
-  names.ex = requireDatabaseName(parsed.ex);
-  db::ConnectionParams server;
-  server.host = "127.0.0.1";
-  server.port = parsed.port;
-  TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), server, names);
-  if (!catalogue.srediKonekciju()) return 1;
-  const db::ResultSet company = catalogue.MyConnection1().query(
-      "select naziv from " + catalogue.names().ex + ".firma where id=" + std::to_string(parsed.company));
-  if (company.empty()) {
-    std::fprintf(stderr, "Nepoznata firma: %d\n", parsed.company);
-    return 1;
-  }
-  TFirma firma(parsed.company, company.at(0, 0).asString(), parsed.year);
-  catalogue.GetBazeFirme(firma);
-  if (firma.db_pr.empty() || firma.db_fin.empty()) {
-    std::fprintf(stderr, "Firma %d nema godinu %d\n", parsed.company, parsed.year);
-    return 1;
-  }
-  TDataModule1 data(prompt);
-  data.setServer(catalogue.connectionParams());
-  data.copyFrom(firma);
-  if (!data.srediKonekciju()) return 1;
+  const std::unique_ptr<CompanyYear> opened =
+      openCompanyYear(prompt, parsed.ex, parsed.port, parsed.company, parsed.year);
+  if (!opened) return 1;
+  TDM_firma& catalogue = opened->catalogue;
+  TFirma& firma = opened->firma;
+  TDataModule1& data = opened->data;
   firma.orgTip = organisationTypeOf(data.getParam("OrganizacioniTip"));
 
   YearEndRun run(catalogue, data, firma, prompt);
