@@ -37,19 +37,19 @@ std::vector<GeneratorSpec> generatorsToRun(const CashClosingSettings& s) {
 }
 
 // The rows come by date, account and partner, so the voucher reads in the order of the days.
-std::string generatorSql(const GeneratorSpec& spec, const std::string& gotovinskiPartneri, const ClosingPeriod& period,
+std::string generatorSql(const GeneratorSpec& rule, const std::string& gotovinskiPartneri, const ClosingPeriod& period,
                          const std::string& fin, const std::string& partnerTable) {
     std::string dates = " and a.datum<=" + sqlDateLiteral(period.until);
     if (period.from) dates += " and a.datum>=" + sqlDateLiteral(*period.from);
-    const std::string kept = spec.keptSign > 0 ? " having saldo>0" : " having saldo<0";
+    const std::string kept = rule.keptSign > 0 ? " having saldo>0" : " having saldo<0";
     const std::string saldo = "round(sum(a.duguje-a.potrazuje),2) as saldo";
-    if (!spec.partnerCards) {
-        const std::string konto = "\"" + escapeSqlString(spec.konto) + "\"";
+    if (!rule.partnerCards) {
+        const std::string konto = "\"" + escapeSqlString(rule.konto) + "\"";
         return "select a.datum," + konto + " as kontoid,0 as partnerid," + saldo + " from " + fin +
                ".konnal a where a.kontoid=" + konto + dates + " group by a.datum" + kept + " order by a.datum";
     }
     return "select a.datum,a.kontoid,a.partnerid," + saldo + " from " + fin + ".konnal a join " + partnerTable +
-           " p on a.partnerid=p.id where a.kontoid " + likePrefix(spec.konto) + " and p.id2 " +
+           " p on a.partnerid=p.id where a.kontoid " + likePrefix(rule.konto) + " and p.id2 " +
            likePrefix(gotovinskiPartneri) + dates + " group by a.datum,a.kontoid,a.partnerid" + kept +
            " order by a.datum,a.kontoid,a.partnerid";
 }

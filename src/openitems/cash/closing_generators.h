@@ -49,7 +49,7 @@ struct ClosingRow {
     double saldo = 0;
 };
 
-std::string generatorSql(const GeneratorSpec& spec, const std::string& gotovinskiPartneri, const ClosingPeriod& period,
+std::string generatorSql(const GeneratorSpec& rule, const std::string& gotovinskiPartneri, const ClosingPeriod& period,
                          const std::string& fin, const std::string& partnerTable);
 // Reads the generator's result. Throws db::DbError.
 std::vector<ClosingRow> readClosingRows(db::Connection& connection, const std::string& sql);

@@ -32,8 +32,8 @@ std::string countMessage(const std::string& label, size_t count) {
     return "Broj generisanih stavki (" + label + ") je: " + std::to_string(count) + ". Obradite nalog...";
 }
 
-bool isDeposit(const GeneratorSpec& spec) {
-    return spec.generator == Generator::PologPazara || spec.generator == Generator::PologPazara2;
+bool isDeposit(const GeneratorSpec& rule) {
+    return rule.generator == Generator::PologPazara || rule.generator == Generator::PologPazara2;
 }
 
 }  // namespace
@@ -52,11 +52,11 @@ ClosingOutcome CashCardClosing::BitBtn1Click(const ClosingRequest& request, Para
 
     const std::vector<GeneratorSpec> generators = generatorsToRun(request.settings);
     size_t deposits = 0;
-    for (const GeneratorSpec& spec : generators)
-        if (isDeposit(spec)) deposits += generate(spec, request);
+    for (const GeneratorSpec& rule : generators)
+        if (isDeposit(rule)) deposits += generate(rule, request);
     prompt_.message(countMessage("polog pazara", deposits));
-    for (const GeneratorSpec& spec : generators)
-        if (!isDeposit(spec)) prompt_.message(countMessage(spec.countLabel, generate(spec, request)));
+    for (const GeneratorSpec& rule : generators)
+        if (!isDeposit(rule)) prompt_.message(countMessage(rule.countLabel, generate(rule, request)));
 
     ClosingOutcome outcome;
     if (!voucher_) {
@@ -76,11 +76,11 @@ ClosingOutcome CashCardClosing::BitBtn1Click(const ClosingRequest& request, Para
     return outcome;
 }
 
-size_t CashCardClosing::generate(const GeneratorSpec& spec, const ClosingRequest& request) {
+size_t CashCardClosing::generate(const GeneratorSpec& rule, const ClosingRequest& request) {
     ClosingPeriod period{request.datum, std::nullopt};
     if (request.start.nePrviPrvi) period.from = request.start.datumOd;
     const std::string sql =
-        generatorSql(spec, request.settings.gotovinskiPartneri, period, books_.fin, books_.partnerTable);
+        generatorSql(rule, request.settings.gotovinskiPartneri, period, books_.fin, books_.partnerTable);
     std::vector<ClosingRow> rows;
     try {
         rows = readClosingRows(fin_, sql);
@@ -88,12 +88,12 @@ size_t CashCardClosing::generate(const GeneratorSpec& spec, const ClosingRequest
         prompt_.message("upit=" + sql);
     }
     if (rows.empty()) {
-        prompt_.message(spec.noRowsMessage);
+        prompt_.message(rule.noRowsMessage);
         return 0;
     }
     if (stopped_ || !openVoucher(request)) return rows.size();
     SwitchGuard numbering(entry_, &VoucherEntry::setSkipCashDocNumbering, true, false);
-    for (const ClosingRow& row : rows) addPair(row, spec.keptSign, request);
+    for (const ClosingRow& row : rows) addPair(row, rule.keptSign, request);
     return rows.size();
 }
 

@@ -39,7 +39,7 @@ public:
     ClosingOutcome BitBtn1Click(const ClosingRequest& request, ParameterTable& parameters);
 
 private:
-    size_t generate(const GeneratorSpec& spec, const ClosingRequest& request);
+    size_t generate(const GeneratorSpec& rule, const ClosingRequest& request);
     bool openVoucher(const ClosingRequest& request);
     void addPair(const ClosingRow& row, int keptSign, const ClosingRequest& request);
     void numberLines(const ClosingRequest& request);

@@ -140,9 +140,9 @@ std::string formatReportValue(std::string_view format, std::string_view value) {
     case 'G': {
       double number = 0;
       if (!parseReportNumber(value, number)) return std::string(value);
-      const char spec[] = {'%', '.', '*', conv.type, 0};
+      const char pattern[] = {'%', '.', '*', conv.type, 0};
       char buffer[64];
-      std::snprintf(buffer, sizeof buffer, spec, conv.precision < 0 ? 6 : conv.precision, number);
+      std::snprintf(buffer, sizeof buffer, pattern, conv.precision < 0 ? 6 : conv.precision, number);
       std::string text = buffer;
       for (char& c : text)
         if (c == '.') c = ',';
