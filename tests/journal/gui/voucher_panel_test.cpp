@@ -259,6 +259,21 @@ TEST_F(VoucherPanelTest, AVoucherTypedThroughTheWidgetsIsPostedIntoTheBooks) {
     EXPECT_TRUE(company.prompt.messages.empty()) << company.prompt.messages.front();
 }
 
+TEST_F(VoucherPanelTest, TypingOnANewLineReplacesTheCarriedOverDescription) {
+    startVoucher(6);
+    press("BitBtn3");
+    type("DBEdit9", "uplata kupca");
+    type("DBEdit12", "2000");
+    type("DBEdit14", "10,00");
+    press("BitBtn2");
+    press("BitBtn3");
+    auto* description = control<QLineEdit>("DBEdit9");
+    ASSERT_EQ(focusName(), "DBEdit9");
+    EXPECT_EQ(description->text(), "uplata kupca");
+    QTest::keyClicks(description, "isplata");
+    EXPECT_EQ(description->text(), "isplata");
+}
+
 TEST_F(VoucherPanelTest, AmountColumnsStayInViewOnA1024PixelScreen) {
     window.resize(1024, 700);
     startVoucher(6);
