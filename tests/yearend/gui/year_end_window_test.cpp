@@ -91,6 +91,18 @@ TEST_F(YearEndWindow, GeneratesFillsAndExports) {
   });
 }
 
+TEST_F(YearEndWindow, ACompanyWithoutPositionsGetsTheStandardOnesOnGenerating) {
+  db::Connection& books = session.data().MyConnection2();
+  books.execute("delete from finsinteza");
+  inWindow([&](yearend::TFormZavrsniObracun& form) {
+    form.Button1Click();
+    EXPECT_EQ(books.scalar("select count(*) from finsinteza").asInt(), 80);
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_NE(prompt.messages.front().find("finsinteza_PRED.sql"), std::string::npos) << prompt.messages.front();
+    EXPECT_EQ(form.resultGrid()->model()->rowCount(), 40);
+  });
+}
+
 TEST_F(YearEndWindow, PositionsEditorProposesTheNextPosition) {
   yearend::TFormAzSintezaFin editor(session.data(), prompt, "PRED", window.get());
   editor.show();
