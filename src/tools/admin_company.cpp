@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "data/catalogue/server_setup.h"
 #include "lifecycle/company/nova_firma.h"
 #include "lifecycle/newyear/nova_godina.h"
 #include "tools/admin_company_year.h"
@@ -63,6 +64,9 @@ int companyCommand(const std::vector<std::string>& args) {
     StderrPrompt prompt;
     CompanyYear opened(prompt, options->ex, options->port);
     if (!opened.catalogue.srediKonekciju()) return 1;
+    // A fresh server has no catalogue yet: the program makes it on its first start, and so does this.
+    const CreationReport prepared = prepareServer(opened.catalogue);
+    if (!prepared.ok()) return printFailures(prepared.failures);
     PotvrdaRezultat rezultat;
     const int id = napraviNovuFirmu(opened.catalogue, *options->name, *options->year, options->type, rezultat);
     std::printf("%d\n", id);

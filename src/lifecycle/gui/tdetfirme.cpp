@@ -35,20 +35,29 @@ TDetFirme::TDetFirme(TDM_firma& catalogue, TFirma& firma, QWidget* parent)
                        .arg(QString::fromStdString(firma.naziv))
                        .arg(firma.godina));
     auto* layout = new QVBoxLayout(this);
-    auto* columns = new QHBoxLayout;
-    layout->addLayout(columns);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    // Where each group sits: the company's own fields on the left, the rest in two columns beside them.
+    struct Place {
+        int row, column, rowSpan;
+    };
+    const std::map<std::string, Place> places = {
+        {"", {0, 0, 2}}, {"Vrsta djelatnosti", {0, 1, 1}}, {"BANKOVNI RAČUNI", {1, 1, 1}},
+        {"RAČUNOVOĐA", {0, 2, 1}}, {"Završni obračun(excel)-obrasci za godine", {1, 2, 1}}};
     std::map<std::string, QFormLayout*> groups;
     auto groupFor = [&](std::string_view name) {
-        const std::string key(name.empty() ? "(firma)" : name);
+        const std::string key(name);
         if (!groups.count(key)) {
-            auto* box = new QGroupBox(name.empty() ? QString() : QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+            auto* box = new QGroupBox(QString::fromStdString(key));
             groups[key] = new QFormLayout(box);
-            columns->addWidget(box);
+            const Place place = places.at(key);
+            grid->addWidget(box, place.row, place.column, place.rowSpan, 1);
         }
         return groups[key];
     };
     for (const DetaljPolje& polje : detaljiPolja()) {
         auto* edit = new QLineEdit;
+        edit->setMinimumWidth(polje.grupa.starts_with("Završni") ? 320 : 220);
         edit->setObjectName(QString::fromUtf8(polje.kljuc.data(), static_cast<int>(polje.kljuc.size())));
         groupFor(polje.grupa)->addRow(QString::fromUtf8(polje.labela.data(), static_cast<int>(polje.labela.size())), edit);
         fields_[std::string(polje.kljuc)] = edit;
