@@ -2,6 +2,7 @@
 
 #include "data/gui/tform_izbor_firme.h"
 #include "journal/gui/voucher_panel.h"
+#include "lifecycle/gui/tdetfirme.h"
 #include "lifecycle/gui/tformaztabfirma.h"
 #include "lifecycle/gui/tngodina.h"
 #include "lifecycle/gui/tnovafirma.h"
@@ -40,7 +41,7 @@ void wireCompanyLifecycle(TFormIzborFirme& dialog, IzborFirme& selection, TDM_fi
     });
 }
 
-void wireOpeningVoucher(shell::TForm1& window, Session& session) {
+void wireCompanyWindows(shell::TForm1& window, Session& session) {
     window.setHandler("NalogPocetnogStanja1Click", [&window, &session] {
         TDataModule1& data = session.data();
         const TFirma& firma = session.company();
@@ -55,6 +56,18 @@ void wireOpeningVoucher(shell::TForm1& window, Session& session) {
             session.prompt().message(error.what());
         }
         if (auto* panel = window.findChild<journal::VoucherPanel*>()) panel->refresh();
+    });
+    window.setHandler("detaljiOFirmiClick", [&window, &session] {
+        TDetFirme details(session.catalogue(), session.company(), &window);
+        if (!details.ucitan()) return;
+        window.scaleWindow(&details);
+        if (details.exec() != QDialog::Accepted) return;
+        // The open year reads the stored details again (report headers, the year-end forms).
+        try {
+            session.data().parameters().load();
+        } catch (const std::exception& error) {
+            session.prompt().message(error.what());
+        }
     });
 }
 

@@ -69,7 +69,7 @@ void wireMainWindow(TForm1& window, Session& session) {
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
     lifecycle::wireArchives(window, session);
-    lifecycle::wireOpeningVoucher(window, session);
+    lifecycle::wireCompanyWindows(window, session);
 
     window.setActivationHook([&session, panel](bool applicationBecameActive) {
         // An open voucher is never reset: settings reach the entry, and the entry goes idle, only while none is open.
