@@ -6,9 +6,12 @@
 
 #include "data/catalogue/identifiers.h"
 #include "data/catalogue/server_setup.h"
+#include "data/db/error.h"
 #include "data/schema/default_rows.h"
+#include "data/schema/table_definitions.h"
 #include "lifecycle/company/detalji_firme.h"
 #include "lifecycle/company/nova_firma.h"
+#include "lifecycle/company/popuna_firme.h"
 #include "shell/startup/session.h"
 #include "test_catalogue.h"
 #include "util/dates.h"
@@ -158,4 +161,42 @@ TEST_F(NewCompany, TheAccountantGoesIntoEveryCompanyOfTheYearEscaped) {
         EXPECT_EQ(value(firma->db_pr, "racunovodja_email"), "ana@example.ba");
         EXPECT_EQ(value(firma->db_pr, "racunovodja_JMB"), "");
     }
+}
+
+TEST_F(NewCompany, PopulatingTakesTheTickedTablesFromExistingTemplatesOnly) {
+    db::Connection& c = catalogue.connection();
+    const int id = dodajFirmu(catalogue.dm, "Prazna", kYear);
+    PotvrdaFirme registered{id, "Prazna", kYear, "PRED", true, false};
+    ASSERT_TRUE(potvrdiFirmu(catalogue.dm, registered).ok());
+    TFirma firma(id, "Prazna", kYear);
+    catalogue.dm.GetBazeFirme(firma);
+    ASSERT_FALSE(databaseExists(c, firma.db_fin)) << "registered, not created";
+
+    test::ScratchDatabase finTemplate("tfin");
+    db::Connection templ = finTemplate.connect();
+    templ.execute(tableDefinition("konto"));
+    templ.execute(tableDefinition("vrstanal"));
+    templ.execute("insert into konto (id,naziv) values ('2000','Žiro \"račun\"'),('6000','Prihodi')");
+    templ.execute("insert into vrstanal (id,opis,id2) values (1,'početno stanje','PS')");
+
+    std::vector<PopunaLista> lists = pocetnePopune();
+    ASSERT_EQ(lists[0].aplikacija, "Tarvo");
+    lists[0].potvrdjeno = true;
+    for (auto& [table, ticked] : lists[0].tabele) ticked = table == "konto";
+    std::map<DbRole, std::string> sources = {{DbRole::Fin, finTemplate.name()}, {DbRole::Pr, "nema_te_baze"}};
+    std::vector<std::string> log;
+    auto logTo = [&log](const std::string& line) { log.push_back(line); };
+
+    // A template that does not exist is refused before anything is made.
+    EXPECT_THROW(kreirajIPreuzmi(catalogue.dm, firma, lists, sources, logTo), db::DbError);
+    EXPECT_FALSE(databaseExists(c, firma.db_fin));
+    EXPECT_TRUE(log.empty());
+
+    sources[DbRole::Pr] = finTemplate.name();
+    const std::string before = c.currentDatabase();
+    kreirajIPreuzmi(catalogue.dm, firma, lists, sources, logTo);
+    EXPECT_EQ(c.currentDatabase(), before);
+    EXPECT_EQ(c.scalar("select naziv from " + firma.db_fin + ".konto where id='2000'").asString(), "Žiro \"račun\"");
+    EXPECT_EQ(c.scalar("select count(*) from " + firma.db_fin + ".vrstanal").asInt(), 0) << "not ticked: empty";
+    EXPECT_FALSE(log.empty());
 }
