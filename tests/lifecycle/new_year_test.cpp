@@ -126,6 +126,9 @@ TEST(NewYear, AFailureBeforeTheCatalogueChangesLeavesItAsItWasAndNoNewDatabase) 
         test::ArchiveFixture f(5);
         ASSERT_TRUE(f.demo.ok());
         db::Connection& c = f.catalogue.connection();
+        // The year's payment orders are shared by every company (and by tests running beside this one):
+        // made beforehand, they are not this run's to remove.
+        c.execute("create database if not exists virman_2025 character set=utf8");
         const std::string catalogue = catalogueOf(f);
         const std::string brokenStatement =
             std::string(breakAt) == "insert into " ? "insert into " + f.catalogue.names.ex + ".baza" : breakAt;
@@ -143,6 +146,25 @@ TEST(NewYear, AFailureBeforeTheCatalogueChangesLeavesItAsItWasAndNoNewDatabase) 
         // The year opens afterwards as if nothing had happened.
         OtvaranjeNoveGodine otvaranje(f.catalogue.dm, f.catalogue.prompt);
         EXPECT_EQ(otvaranje.otvori(f.firma, pocetneOpcije(2025)).otvorene, std::vector<int>{f.firma.id}) << breakAt;
-        c.execute("drop database if exists virman_2025");
-    }
+        }
+}
+
+TEST(NewYear, ForAllCompaniesACompanyAlreadyInTheYearIsSkippedWithItsMessageAndTheOthersOpen) {
+    test::ArchiveFixture f(5);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    const std::string ex = f.catalogue.names.ex;
+    // Rows of the test's own catalogue only: the skipped companies get no database.
+    c.execute("insert into " + ex + ".firma(id,naziv,tgodina) values(" + std::to_string(f.firma.id + 1) +
+              ",'Već otvorena',2025),(" + std::to_string(f.firma.id + 2) + ",'xxx',0)");
+    OtvaranjeNoveGodine otvaranje(f.catalogue.dm, f.catalogue.prompt);
+    const NovaGodinaRezultat rezultat = otvaranje.otvori(std::nullopt, pocetneOpcije(2025));
+    for (const std::string& failure : rezultat.failures) ADD_FAILURE() << failure;
+    EXPECT_EQ(rezultat.otvorene, std::vector<int>{f.firma.id});
+    const auto& messages = f.catalogue.prompt.messages;
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Godina 2025 već otvorena u firmi Već otvorena!"), messages.end());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "OTVARANJE NOVE GODINE JE IZVRŠENO!");
+    EXPECT_EQ(count(c, "select count(*) from " + ex + ".baza where godina=2025"), 4);
+    EXPECT_TRUE(databaseExists(c, "virman_2025")) << "made once, with the first company opened";
 }

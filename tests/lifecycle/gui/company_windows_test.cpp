@@ -97,7 +97,6 @@ TEST(CompanyWindows, TheNewYearWindowOpensTheYearWithItsOpeningBalances) {
     TFirma nova(f.firma.id, f.firma.naziv, 2025);
     f.catalogue.dm.GetBazeFirme(nova);
     EXPECT_EQ(f.catalogue.connection().scalar("select count(*) from " + nova.db_fin + ".nalog").asInt(), 1);
-    f.catalogue.connection().execute("drop database if exists virman_2025");
 }
 
 }  // namespace
