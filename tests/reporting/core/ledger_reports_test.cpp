@@ -1,6 +1,4 @@
-// The ledger reports on a small year worked out by hand: opening voucher of type 1, a dozen vouchers over
-// classes 2 to 6, two partners, and a period that starts on 1 March. The figures are read back from the
-// PDF as a reader sees them.
+// The ledger reports on the books of LedgerBooks, figures read back from the PDF as a reader sees them.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -10,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/catalogue/server_setup.h"
 #include "data/company_year/tdatamodule1.h"
+#include "ledger_books.h"
 #include "report_fixture.h"
 #include "reporting/core/company_reports.h"
 #include "reporting/core/ledger_run.h"
-#include "test_catalogue.h"
 
 namespace tarvo::test {
 namespace {
@@ -25,95 +22,39 @@ using std::chrono::month;
 using std::chrono::year;
 using Amounts = std::vector<std::string>;
 
-constexpr int kYear = 2024;
-
-struct Line {
-  const char* konto;
-  int partner;
-  double duguje, potrazuje;
-};
-
-struct Voucher {
-  int id, vnalid;
-  const char* datum;
-  std::vector<Line> lines;
-};
-
-// Every figure expected below follows from these lines.
-const std::vector<Voucher> kVouchers = {
-    {1, 1, "2024-01-01", {{"2000", 0, 1000.00, 0}, {"2100", 1, 500.50, 0}, {"4320", 2, 0, 300.25}, {"3400", 0, 0, 1200.25}}},
-    {2, 11, "2024-01-15", {{"2100", 1, 1170.00, 0}, {"6120", 0, 0, 1000.00}, {"4700", 0, 0, 170.00}}},
-    {3, 26, "2024-02-20", {{"5010", 0, 400.00, 0}, {"2700", 0, 68.00, 0}, {"4320", 2, 0, 468.00}}},
-    {4, 6, "2024-03-10", {{"2000", 0, 1170.00, 0}, {"2100", 1, 0, 1170.00}}},
-    {5, 2, "2024-03-12", {{"5010", 0, 50.00, 0}, {"2000", 0, 0, 50.00}}},
-    {6, 6, "2024-04-10", {{"4320", 2, 300.25, 0}, {"2000", 0, 0, 300.25}}},
-    {7, 11, "2024-05-05", {{"2100", 2, 234.00, 0}, {"6120", 0, 0, 200.00}, {"4700", 0, 0, 34.00}}},
-    {8, 26, "2024-05-15", {{"5010", 0, 100.10, 0}, {"4320", 1, 0, 100.10}}},
-    {9, 6, "2024-06-20", {{"2000", 0, 117.00, 0}, {"2100", 2, 0, 117.00}}},
-    {10, 11, "2024-06-25", {{"2100", 1, 585.00, 0}, {"6120", 0, 0, 500.00}, {"4700", 0, 0, 85.00}}},
-    {11, 6, "2024-07-01", {{"2000", 0, 117.00, 0}, {"2100", 2, 0, 117.00}}},
-    {12, 6, "2024-08-03", {{"2000", 0, 9.99, 0}, {"6120", 0, 0, 9.99}}},
-};
-
 class LedgerReports : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { books = std::make_unique<LedgerBooks>(); }
+  static void TearDownTestSuite() { books.reset(); }
+
   void SetUp() override {
-    ASSERT_TRUE(catalogue.connected);
-    fid = uniqueCompanyId();
-    const CreationReport created = registerCompanyYear(catalogue.dm, fid, "Knjige d.o.o.", kYear);
-    ASSERT_TRUE(created.ok()) << created.failures.front();
-    TFirma firma(fid, "Knjige d.o.o.", kYear);
-    catalogue.dm.GetBazeFirme(firma);
-    data.setServer(catalogue.dm.connectionParams());
-    data.copyFrom(firma);
-    ASSERT_TRUE(data.srediKonekciju());
-    db::Connection& pr = data.MyConnection1();
-    pr.execute("insert into partner (id, naziv, id2) values (1, '\"Alfa\" d.o.o.', 'A1'), (2, 'Beta d.o.o.', 'B2')");
-    db::Connection& fin = data.MyConnection2();
-    fin.execute("replace into konto (id, naziv) values ('2000','Transakcijski račun'), ('2100','Kupci u zemlji'), "
-                "('2700','Ulazni PDV'), ('3400','Neraspoređeni dobitak'), ('4320','Dobavljači u zemlji'), "
-                "('4700','Izlazni PDV'), ('5010','Nabavna vrijednost robe'), ('6120','Prihodi od prodaje robe')");
-    for (const Voucher& v : kVouchers) {
-      double dug = 0, pot = 0;
-      int rbr = 0;
-      for (const Line& l : v.lines) {
-        fin.execute(fmt::format("insert into konnal (nalogid, rbr, dokument, opis, kontoid, partnerid, duguje, "
-                                "potrazuje, datum, v1) values ({}, {}, 'D-{}', 'stavka {}', '{}', {}, {:.2f}, {:.2f}, "
-                                "'{}', '')",
-                                v.id, ++rbr, v.id, v.id, l.konto, l.partner, l.duguje, l.potrazuje, v.datum));
-        dug += l.duguje;
-        pot += l.potrazuje;
-      }
-      fin.execute(fmt::format("insert into nalog (id, vnalid, oznaka, opis, datum, ukdug, ukpot) values ({}, {}, "
-                              "'{}/24', 'nalog {}', '{}', {:.2f}, {:.2f})",
-                              v.id, v.vnalid, v.id, v.id, v.datum, dug, pot));
-    }
-    settings.firma = "Knjige d.o.o.";
-    criteria.od = Date{year(kYear), month(3), day(1)};
-    criteria.doDatuma = Date{year(kYear), month(6), day(30)};
+    settings.firma = LedgerBooks::kFirma;
+    criteria = LedgerBooks::period();
     folder = std::filesystem::temp_directory_path() / uniqueName("ledger");
     std::filesystem::create_directories(folder);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
+
+  TDataModule1& data() { return books->data(); }
 
   // The report's text, or "" when it was not written.
   std::string run(LedgerReport report, const std::string& name = "r.pdf") {
     const auto file = folder / name;
     std::filesystem::remove(file);
     TMyRep rep(prompt);
-    rep.setContext(reportContextOf(data));
-    if (!writeLedgerPdf(rep, data, settings, ledgerReport(report), criteria, file)) return "";
+    rep.setContext(reportContextOf(data()));
+    if (!writeLedgerPdf(rep, data(), settings, ledgerReport(report), criteria, file)) return "";
     return ReportFixture::pdfTextOf(file);
   }
 
-  TestCatalogue catalogue;
-  int fid = 0;
+  static std::unique_ptr<LedgerBooks> books;
   ScriptedPrompt prompt;
-  TDataModule1 data{prompt};
   LedgerSettings settings;
   LedgerCriteria criteria;
   std::filesystem::path folder;
 };
+
+std::unique_ptr<LedgerBooks> LedgerReports::books;
 
 // Blanks collapsed, so that a row reads as its cells separated by one blank.
 std::string collapsed(const std::string& line) {
@@ -296,8 +237,8 @@ TEST_F(LedgerReports, ClosingSheetAndTheStatementsFromIt) {
 }
 
 TEST_F(LedgerReports, EmptyPeriodWritesNothing) {
-  criteria.od = Date{year(kYear), month(9), day(1)};
-  criteria.doDatuma = Date{year(kYear), month(9), day(30)};
+  criteria.od = Date{year(LedgerBooks::kYear), month(9), day(1)};
+  criteria.doDatuma = Date{year(LedgerBooks::kYear), month(9), day(30)};
   for (const LedgerReportInfo& info : ledgerReports()) {
     prompt.messages.clear();
     EXPECT_EQ(run(info.report), "") << info.number;
@@ -313,7 +254,7 @@ TEST_F(LedgerReports, FreeOrderingIsCheckedBeforeTheRun) {
   EXPECT_EQ(run(LedgerReport::Kartica), "");
   ASSERT_EQ(prompt.messages.size(), 1u);
   EXPECT_NE(prompt.messages[0].find("nije ispravan"), std::string::npos);
-  EXPECT_EQ(data.MyConnection2().scalar("select count(*) from konnal").asInt(), 30);
+  EXPECT_EQ(data().MyConnection2().scalar("select count(*) from konnal").asInt(), LedgerBooks::kLines);
 
   criteria.slobodniPoredak = "d.datum desc, s.id";
   const std::string text = run(LedgerReport::Kartica);
@@ -323,16 +264,58 @@ TEST_F(LedgerReports, FreeOrderingIsCheckedBeforeTheRun) {
 
 TEST_F(LedgerReports, FailedOutputEndsTheMasterLoop) {
   TMyRep rep(prompt);
-  rep.setContext(reportContextOf(data));
+  rep.setContext(reportContextOf(data()));
   criteria.uslov = "21";
-  EXPECT_FALSE(writeLedgerPdf(rep, data, settings, ledgerReport(LedgerReport::Kartica), criteria,
+  EXPECT_FALSE(writeLedgerPdf(rep, data(), settings, ledgerReport(LedgerReport::Kartica), criteria,
                               folder / "nema" / "mape" / "k.pdf"));
   criteria.uslov.clear();
   const auto file = folder / "b.pdf";
-  ASSERT_TRUE(writeLedgerPdf(rep, data, settings, ledgerReport(LedgerReport::BrutoBilans), criteria, file))
+  ASSERT_TRUE(writeLedgerPdf(rep, data(), settings, ledgerReport(LedgerReport::BrutoBilans), criteria, file))
       << ::testing::PrintToString(prompt.messages);
   const std::string text = ReportFixture::pdfTextOf(file);
   EXPECT_EQ(count(text, "U K U P N O"), 1u) << "a plain run, not one per master row";
+}
+
+std::string runCommand(const std::string& command, int& status) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+  status = pclose(pipe);
+  return output;
+}
+
+TEST_F(LedgerReports, HeadlessCommandSetsTheSameKeys) {
+  const std::string common = fmt::format("{} report {{}} --company {} --year {} --port {} --ex {} --from 01.03.2024 "
+                                         "--to 2024-06-30",
+                                         TARVO_ADMIN, books->companyId(), LedgerBooks::kYear, serverParams().port,
+                                         books->catalogue());
+  int status = 0;
+  const auto balance = folder / "45.pdf";
+  std::string output = runCommand(fmt::format(fmt::runtime(common), 45) + " -o '" + balance.string() + "'", status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(amountsOf(ReportFixture::pdfTextOf(balance), "U K U P N O"),
+            (Amounts{"1500,50", "1500,50", "2556,35", "2556,35", "5694,85", "5694,85", "3757,35", "3757,35"}));
+
+  const auto card = folder / "43.pdf";
+  output = runCommand(fmt::format(fmt::runtime(common), 43) + " --account 2100 --analytic --partner 1 -o '" +
+                          card.string() + "'",
+                      status);
+  ASSERT_EQ(status, 0) << output;
+  const std::string text = ReportFixture::pdfTextOf(card);
+  EXPECT_EQ(amountsOf(text, "Donos prije perioda"), (Amounts{"1670,50", "0,00", "1670,50"}));
+  EXPECT_EQ(amountsOf(text, "SALDO:"), (Amounts{"1085,50"}));
+
+  const auto classes = folder / "1138.pdf";
+  output = runCommand(fmt::format(fmt::runtime(common), 44) + " --account '21;43' --class-subtotals -o '" +
+                          classes.string() + "'",
+                      status);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(ReportFixture::pdfTextOf(classes).find("KONTO: 4 klasa 4"), std::string::npos);
+
+  output = runCommand(fmt::format(fmt::runtime(common), 45) + " --ordering 9 -o '" + card.string() + "'", status);
+  EXPECT_NE(status, 0) << output;
 }
 
 }  // namespace
