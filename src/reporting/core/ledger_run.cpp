@@ -14,28 +14,26 @@ namespace {
 
 constexpr const char* kNoData = "Nema podataka za izvještaj!";
 
-// Whether the period holds a line (a voucher, for the vouchers of a period) under the keys' conditions.
-constexpr const char* kLinesInPeriod =
-    "select exists(select 1 from #db_fin#.konnal s left join #db_fin#.nalog d on d.id=s.nalogid "
-    "where (s.datum between \"#d1#\" and \"#d2#\") #p4# #p6# #p8#)";
+// The lines of the period under the keys' conditions, the voucher type found through the few vouchers of
+// that type: a year of a million lines is never joined line by line to its vouchers.
+constexpr const char* kLinesOfPeriod =
+    "from #db_fin#.konnal s where (s.datum between \"#d1#\" and \"#d2#\") and (\"#p4#\"=\"\" or s.nalogid in "
+    "(select d.id from #db_fin#.nalog d where 1=1 #p4#)) #p6# #p8#";
 constexpr const char* kVouchersInPeriod =
     "select exists(select 1 from #db_fin#.nalog d where (d.datum between \"#d1#\" and \"#d2#\") #p4#)";
 
-constexpr const char* kCardMaster =
-    "select distinct kontoid as masterid, partnerid as masterid2, k.naziv as masternaziv, #pridn# as masternaziv2 "
-    "from #db_fin#.konnal s left join #db_fin#.nalog d on d.id=s.nalogid left join #db_fin#.konto k on "
-    "s.kontoid=k.id left join #db_pr#.partner p on s.partnerid=p.id where (s.datum between \"#d1#\" and \"#d2#\") "
-    "#p4# #p6# #p8# order by kontoid,partnerid";
-constexpr const char* kCardMasterText =
-    "select distinct kontoid as masterid, partnerid as masterid2, k.naziv as masternaziv, p.naziv as masternaziv2 "
-    "from #db_fin#.konnal s left join #db_fin#.nalog d on d.id=s.nalogid left join #db_fin#.konto k on "
-    "s.kontoid=k.id left join #db_pr#.partner p on s.partnerid=p.id where (s.datum between \"#d1#\" and \"#d2#\") "
-    "#p4# #p6# #p8# order by kontoid,partnerid";
-constexpr const char* kClassMaster =
-    "select distinct left(kontoid,1) as masterid, concat(\"klasa \",left(kontoid,1)) as masternaziv from "
-    "#db_fin#.konnal s left join #db_fin#.nalog d on d.id=s.nalogid left join #db_fin#.konto k on s.kontoid=k.id "
-    "left join #db_pr#.partner p on s.partnerid=p.id where (s.datum between \"#d1#\" and \"#d2#\") #p4# #p6# #p8# "
-    "order by kontoid";
+// One card per account and partner with lines in the period, named after the pairs are found.
+std::string cardMasterSql(const std::string& partnerName) {
+  return "select m.kontoid as masterid, m.partnerid as masterid2, k.naziv as masternaziv, " + partnerName +
+         " as masternaziv2 from (select distinct s.kontoid, s.partnerid " + kLinesOfPeriod +
+         ") m left join #db_fin#.konto k on m.kontoid=k.id left join #db_pr#.partner p on m.partnerid=p.id "
+         "order by m.kontoid,m.partnerid";
+}
+
+std::string classMasterSql() {
+  return std::string("select distinct left(s.kontoid,1) as masterid, concat(\"klasa \",left(s.kontoid,1)) as "
+                     "masternaziv ") + kLinesOfPeriod + " order by masterid";
+}
 
 bool yes(const std::string& value) { return utf8Lower(value) == "da"; }
 
@@ -111,7 +109,9 @@ bool prepareLedgerReport(TMyRep& rep, TDataModule1& data, const LedgerSettings& 
       if (key.sql) rep.SetujKljucSql(key.key, key.value);
       else rep.SetujKljuc(key.key, key.value);
     }
-    const char* check = info.report == LedgerReport::NaloziZaPeriod ? kVouchersInPeriod : kLinesInPeriod;
+    const std::string check = info.report == LedgerReport::NaloziZaPeriod
+                                  ? std::string(kVouchersInPeriod)
+                                  : "select exists(select 1 " + std::string(kLinesOfPeriod) + ")";
     if (data.MyConnection2().scalar(rep.UbaciParametre(check)).asInt() == 0) {
       rep.prompt().message(kNoData);
       return false;
@@ -141,7 +141,7 @@ bool openLedgerMaster(TMyRep& rep, LedgerMaster master, const LedgerCriteria& cr
     const bool text = output == LedgerOutput::Text;
     if (!text)
       rep.SetujKljucSql("pridn", settings.partnerKoristiID2 ? "concat(ifnull(p.id2,\"\"),\" \",p.naziv)" : "p.naziv");
-    sql = rep.UbaciParametre(text ? kCardMasterText : kCardMaster);
+    sql = rep.UbaciParametre(cardMasterSql(text ? "p.naziv" : "#pridn#"));
     rep.startMaster(text || criteria.novaStranica);
     rep.defMasterKey("p6", "and kontoid=\"#masterid#\"");
     rep.defMasterKey("p7", "KONTO: #masterid# #masternaziv#");
@@ -149,7 +149,7 @@ bool openLedgerMaster(TMyRep& rep, LedgerMaster master, const LedgerCriteria& cr
     rep.defMasterKey("p9", settings.partnerKoristiID2 && !text ? "PARTNER: #masternaziv2#"
                                                                : "PARTNER: #masterid2# #masternaziv2#");
   } else {
-    sql = rep.UbaciParametre(kClassMaster);
+    sql = rep.UbaciParametre(classMasterSql());
     rep.startMaster(false);
     // The user's own account condition stays inside each class.
     rep.defMasterKey("p6", rep.kljuc("p6") + " and left(kontoid,1)=\"#masterid#\"");

@@ -117,6 +117,17 @@ TEST_F(LedgerReports, GrossBalanceSplitsOpeningTurnoverAndCumulative) {
   EXPECT_EQ(amountsOf(text, "REKAPITULACIJA klasa 6"),
             (Amounts{"0,00", "0,00", "0,00", "700,00", "0,00", "1700,00", "0,00", "1700,00"}));
   EXPECT_EQ(count(text, "U K U P N O"), 1u);
+
+  criteria.vrstaNaloga = 6;
+  const std::string statements = run(LedgerReport::BrutoBilans);
+  EXPECT_NE(statements.find("OBUHVAĆENI NALOZI: 6 izvodi"), std::string::npos);
+  EXPECT_EQ(amountsOf(statements, "U K U P N O"),
+            (Amounts{"0,00", "0,00", "1587,25", "1587,25", "1587,25", "1587,25", "1287,00", "1287,00"}));
+  criteria.vrstaNaloga = 1;
+  EXPECT_EQ(run(LedgerReport::BrutoBilans), "") << "no opening line in the period";
+  criteria.od = Date{year(LedgerBooks::kYear), month(1), day(1)};
+  EXPECT_EQ(amountsOf(run(LedgerReport::BrutoBilans), "U K U P N O"),
+            (Amounts{"1500,50", "1500,50", "0,00", "0,00", "1500,50", "1500,50", "1500,50", "1500,50"}));
 }
 
 TEST_F(LedgerReports, SyntheticBalanceSumsThreeDigitAccounts) {
@@ -144,6 +155,10 @@ TEST_F(LedgerReports, SpecificationShowsThePeriodPerAccountAndPartner) {
   const std::string partner = run(LedgerReport::Specifikacija);
   EXPECT_NE(partner.find("OBUHVAĆENI PARTNERI: 2 Beta d.o.o."), std::string::npos);
   EXPECT_EQ(amountsOf(partner, "UKUPNO:"), (Amounts{"534,25", "117,00", "417,25", "0,00"}));
+
+  criteria.partner.reset();
+  criteria.vrstaNaloga = 11;
+  EXPECT_EQ(amountsOf(run(LedgerReport::Specifikacija), "UKUPNO:"), (Amounts{"819,00", "819,00", "819,00", "819,00"}));
 }
 
 TEST_F(LedgerReports, ClassSubtotalsKeepTheAccountCondition) {
@@ -192,6 +207,13 @@ TEST_F(LedgerReports, CardMasterPrintsOneCardPerAccountAndPartner) {
   EXPECT_EQ(count(paged, "\f"), 2u) << "a page per card";
   EXPECT_LT(paged.find("PARTNER: 1"), paged.find('\f'));
   EXPECT_GT(paged.find("PARTNER: 2"), paged.find('\f'));
+
+  criteria.novaStranica = false;
+  criteria.vrstaNaloga = 11;
+  const std::string invoices = run(LedgerReport::Kartica);
+  EXPECT_EQ(count(invoices, "KONTO: 2100"), 2u);
+  EXPECT_EQ(amountsOf(invoices.substr(invoices.find("PARTNER: 2")), "SALDO:"), (Amounts{"234,00"}));
+  criteria.vrstaNaloga.reset();
 
   settings.partnerKoristiID2 = true;
   const std::string byId2 = run(LedgerReport::Kartica);
@@ -274,6 +296,23 @@ TEST_F(LedgerReports, FailedOutputEndsTheMasterLoop) {
       << ::testing::PrintToString(prompt.messages);
   const std::string text = ReportFixture::pdfTextOf(file);
   EXPECT_EQ(count(text, "U K U P N O"), 1u) << "a plain run, not one per master row";
+}
+
+TEST_F(LedgerReports, MasterRunReportsProgressAndCanBeCancelled) {
+  criteria.uslov = "21;43";
+  TMyRep rep(prompt);
+  rep.setContext(reportContextOf(data()));
+  std::vector<std::pair<std::size_t, std::size_t>> calls;
+  rep.setMasterProgress([&calls](std::size_t done, std::size_t total) {
+    calls.emplace_back(done, total);
+    return done < 2;
+  });
+  const auto file = folder / "k.pdf";
+  EXPECT_FALSE(writeLedgerPdf(rep, data(), settings, ledgerReport(LedgerReport::Kartica), criteria, file));
+  // 2100 with two partners, 4320 with two: cancelled before the third card
+  EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 4}, {1, 4}, {2, 4}}));
+  EXPECT_EQ(prompt.messages, std::vector<std::string>{"Izrada izvještaja je prekinuta."});
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 std::string runCommand(const std::string& command, int& status) {
