@@ -92,7 +92,8 @@ int reportCommand(const std::vector<std::string>& args) {
   ReportArgs parsed;
   try {
     if (!parse(args, parsed)) return usage();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
     return usage();
   }
   StderrPrompt prompt;
