@@ -121,7 +121,7 @@ INSERT INTO defiz (iid,sekcija,opis,prikaziopis,atribut,kljuc,akfmt,imefonta,sti
 (1137,'h','Saldo','lijevo','','','','Courier New','fsBold',7.0,6.65,1.3900000000000001,'ne',NULL,NULL,NULL,NULL,''),
 (1137,'h','','ne','','','','Courier New','',8.0,0.3,0.0,'prava',0.25,1.57,8.25,1.57,''),
 (1137,'d','','ne','kontoid','','','Courier New','',7.0,0.3,0.0,'ne',NULL,NULL,NULL,NULL,''),
-(1137,'d','','ne','partnerid','','%6d','Courier New','',7.0,0.85,0.0,'ne',NULL,NULL,NULL,NULL,''),
+(1137,'d','','ne','psifra','','','Courier New','',7.0,0.85,0.0,'ne',NULL,NULL,NULL,NULL,''),
 (1137,'d','','ne','vnalid2','','','Courier New','',7.0,1.3,0.0,'ne',NULL,NULL,NULL,NULL,''),
 (1137,'d','','ne','brnal2','','%.10s','Courier New','',7.0,1.6,0.0,'ne',NULL,NULL,NULL,NULL,''),
 (1137,'d','','ne','datd','','','Courier New','',7.0,2.2,0.0,'ne',NULL,NULL,NULL,NULL,''),

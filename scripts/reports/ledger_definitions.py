@@ -102,13 +102,14 @@ CARD = ('select 0 as srt, 0 as rn, if(count(distinct s.kontoid)=1, min(s.kontoid
         'round(sum(s.potrazuje),2) as potrazuje, round(sum(s.duguje)-sum(s.potrazuje),2) as saldo, '
         'if(count(distinct s.kontoid)=1, min(k.naziv), null) as knaz, '
         'if(count(distinct s.partnerid)=1, min(nullif(p.id2,"")), null) as pid2, '
-        'if(count(distinct s.partnerid)=1, min(p.naziv), null) as pnaz '
+        'if(count(distinct s.partnerid)=1, min(p.naziv), null) as pnaz, null as psifra '
         'from #db_fin#.konnal s left join #db_fin#.nalog d on d.id=s.nalogid ' + NAMES_JOIN +
         'where s.datum<"#d1#" #p4# #p6# #p8# having count(*)>0 '
         'union all select 1, row_number() over (#ob#), s.kontoid, s.partnerid, d.vnalid, d.oznaka, s.rbr, '
         's.dokument, date_format(s.datum,"%d.%m.%Y"), s.opis, s.duguje, s.potrazuje, '
         'round((select ifnull(sum(s.duguje-s.potrazuje),0) ' + CARRIED + ')'
-        '+sum(s.duguje-s.potrazuje) over (#ob# rows unbounded preceding),2), k.naziv, nullif(p.id2,""), p.naziv '
+        '+sum(s.duguje-s.potrazuje) over (#ob# rows unbounded preceding),2), k.naziv, nullif(p.id2,""), p.naziv, '
+        'if(s.partnerid=0, null, ifnull(nullif(p.id2,""), s.partnerid)) '
         + JOIN + NAMES_JOIN + PERIOD + ' order by 1, 2')
 report(43, 'Kartica konta', 46, 'da', 0.17, 1.6, CARD)
 y = head(43, 'KARTICA KONTA', ['p7', 'p9', 'p5'], W)
@@ -125,7 +126,7 @@ report(1137, 'Zbirna kartica', 46, 'da', 0.17, 1.6, CARD)
 y = head(1137, 'ZBIRNA KARTICA', ['p7', 'p9', 'p5'], W)
 columns(1137, y + 0.05, [(0.3, 'Konto'), (0.85, 'Partn.'), (1.3, 'V.N.'), (1.6, 'Nalog'), (2.2, 'Datum'),
                          (2.85, 'Opis'), (4.75, 'Duguje'), (5.6, 'Potražuje'), (6.65, 'Saldo')], W, 7)
-detail(1137, [(0.3, 'kontoid', ''), (0.85, 'partnerid', '%6d'), (1.3, 'vnalid2', ''), (1.6, 'brnal2', '%.10s'),
+detail(1137, [(0.3, 'kontoid', ''), (0.85, 'psifra', ''), (1.3, 'vnalid2', ''), (1.6, 'brnal2', '%.10s'),
               (2.2, 'datd', ''), (2.85, 'opis', '%.26s'), (4.45, 'duguje', '%13.2f'), (5.3, 'potrazuje', '%13.2f'),
               (6.2, 'saldo', '%14.2f')], 7)
 yt = totals(1137, [(4.45, 'duguje'), (5.3, 'potrazuje')], W, 2.85, 7, fmt='%13.2f')

@@ -226,6 +226,7 @@ TEST_F(LedgerReports, SummaryCardIsOneReport) {
   const std::string text = run(LedgerReport::Kartica);
   ASSERT_FALSE(text.empty()) << ::testing::PrintToString(prompt.messages);
   EXPECT_NE(text.find("ZBIRNA KARTICA"), std::string::npos);
+  EXPECT_EQ(amountsOf(text, "2100 A1 6 4/24"), (Amounts{"0,00", "1170,00", "500,50"})) << "partner by its code";
   EXPECT_EQ(amountsOf(text, "Donos prije perioda"), (Amounts{"1670,50", "0,00", "1670,50"}));
   EXPECT_EQ(amountsOf(text, "UKUPNO:"), (Amounts{"2489,50", "1287,00"}));
   EXPECT_EQ(amountsOf(text, "SALDO:"), (Amounts{"1202,50"}));
