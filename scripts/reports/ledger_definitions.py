@@ -25,7 +25,7 @@ def hline(iid, sek, y, x1=0.25, x2=8.25):
     it(iid, sek, 0.3, 0, line=('prava', x1, y, x2, y))
 
 # Head of every ledger report: company, title, period, the conditions. Returns the y below it.
-def head(iid, title, conditions, width):
+def head(iid, title, conditions):
     it(iid, 'h', 0.3, 0, kljuc='p1', font='Calibri', stil='fsBold', vel=11)
     it(iid, 'h', 0.3, 0.28, opis=title, prik='lijevo', font='Calibri', stil='fsBold', vel=14)
     it(iid, 'h', 0.3, 0.62, opis='Za period od:', prik='lijevo', font='Calibri', vel=9)
@@ -84,7 +84,7 @@ report(42, 'Nalozi za period', 48, 'da', 0.17, 1.3,
        'select d.id, d.vnalid as vnalid2, d.oznaka, d.opis, date_format(d.datum,"%d.%m.%Y") as datn, '
        'round(d.ukdug,2) as ukdug, round(d.ukpot,2) as ukpot from #db_fin#.nalog d '
        'where (d.datum between "#d1#" and "#d2#") #p4# order by d.datum, d.vnalid, d.id')
-y = head(42, 'PREGLED NALOGA ZA PERIOD', ['p5'], W)
+y = head(42, 'PREGLED NALOGA ZA PERIOD', ['p5'])
 columns(42, y + 0.05, [(0.3, 'R.br.'), (0.75, 'V.N.'), (1.1, 'Broj naloga'), (2.2, 'Opis'), (4.5, 'Datum'),
                        (5.6, 'Duguje'), (6.75, 'Potražuje')], W)
 detail(42, [(0.3, '#rbr', '%4d.'), (0.75, 'vnalid2', '%3d'), (1.1, 'oznaka', '%.15s'), (2.2, 'opis', '%.33s'),
@@ -112,7 +112,7 @@ CARD = ('select 0 as srt, 0 as rn, if(count(distinct s.kontoid)=1, min(s.kontoid
         'if(s.partnerid=0, null, ifnull(nullif(p.id2,""), s.partnerid)) '
         + JOIN + NAMES_JOIN + PERIOD + ' order by 1, 2')
 report(43, 'Kartica konta', 46, 'da', 0.17, 1.6, CARD)
-y = head(43, 'KARTICA KONTA', ['p7', 'p9', 'p5'], W)
+y = head(43, 'KARTICA KONTA', ['p7', 'p9', 'p5'])
 columns(43, y + 0.05, [(0.3, 'V.N.'), (0.6, 'Nalog'), (1.2, 'Rbr'), (1.5, 'Dokument'), (2.3, 'Datum'), (2.95, 'Opis'),
                        (4.9, 'Duguje'), (5.75, 'Potražuje'), (6.8, 'Saldo')], W, 7)
 detail(43, [(0.3, 'vnalid2', ''), (0.6, 'brnal2', '%.10s'), (1.2, 'rbr', '%3d'), (1.5, 'dokument', '%.12s'),
@@ -123,7 +123,7 @@ it(43, 'f', 2.95, yt + 0.14, opis='SALDO:', prik='lijevo', stil='fsBold', vel=7)
 it(43, 'f', 6.35, yt + 0.14, atribut='saldo', akfmt='%14.2f', stil='fsBold', vel=7)
 
 report(1137, 'Zbirna kartica', 46, 'da', 0.17, 1.6, CARD)
-y = head(1137, 'ZBIRNA KARTICA', ['p7', 'p9', 'p5'], W)
+y = head(1137, 'ZBIRNA KARTICA', ['p7', 'p9', 'p5'])
 columns(1137, y + 0.05, [(0.3, 'Konto'), (0.85, 'Partn.'), (1.3, 'V.N.'), (1.6, 'Nalog'), (2.2, 'Datum'),
                          (2.85, 'Opis'), (4.75, 'Duguje'), (5.6, 'Potražuje'), (6.65, 'Saldo')], W, 7)
 detail(1137, [(0.3, 'kontoid', ''), (0.85, 'psifra', ''), (1.3, 'vnalid2', ''), (1.6, 'brnal2', '%.10s'),
@@ -144,7 +144,7 @@ SPEC = ('select a.kontoid, a.pid, nullif(p.id2,"") as pid2, '
         'order by a.kontoid, a.pid')
 for iid, naziv, title in ((44, 'Specifikacija', 'SPECIFIKACIJA KONTA'), (1138, 'Specifikacija po klasama', 'SPECIFIKACIJA KONTA PO KLASAMA')):
     report(iid, naziv, 46, 'da', 0.17, 1.6, SPEC)
-    y = head(iid, title, ['p7', 'p9', 'p5'], W)
+    y = head(iid, title, ['p7', 'p9', 'p5'])
     columns(iid, y + 0.05, [(0.3, 'Konto'), (0.85, 'Partn.'), (1.3, 'Naziv konta (i partnera)'), (4.0, 'Duguje'),
                             (4.85, 'Potražuje'), (5.6, 'Saldo dug.'), (6.45, 'Saldo pot.')], W, 7)
     detail(iid, [(0.3, 'kontoid', ''), (0.85, 'psifra', ''), (1.3, 'naziv', '%.40s'), (3.7, 'udug', '%13.2f'),
@@ -182,7 +182,7 @@ def gross(level):
 for iid, naziv, title, level in ((45, '(Sub)analitički bruto bilans', '(SUB)ANALITIČKI BRUTO BILANS', None),
                                  (1141, 'Sintetički bruto bilans', 'SINTETIČKI BRUTO BILANS', 3)):
     report(iid, naziv, 35, 'ne', 0.16, 1.6, gross(level), landscape=True)
-    y = head(iid, title, ['p7', 'p5'], WL)
+    y = head(iid, title, ['p7', 'p5'])
     it(iid, 'h', 3.5, y + 0.04, opis='POČETNO STANJE', prik='lijevo', stil='fsBold')
     it(iid, 'h', 5.2, y + 0.04, opis='TEKUĆI PROMET', prik='lijevo', stil='fsBold')
     it(iid, 'h', 6.85, y + 0.04, opis='KUMULATIVNI PROMET', prik='lijevo', stil='fsBold')
@@ -205,7 +205,7 @@ CLOSING = ('select a.kontoid, k.naziv as knaz1, a.kd, a.kp, if(a.sal>0,a.sal,nul
 CLOSING_AMOUNTS = [(3.05, 'kd'), (3.87, 'kp'), (4.8, 'saldod'), (5.62, 'saldop'), (6.55, 'aktiva'), (7.37, 'pasiva'),
                    (8.3, 'rashod'), (9.12, 'prihod')]
 report(50, 'Zaključni list', 33, 'da', 0.16, 1.6, CLOSING + 'order by a.kontoid', landscape=True)
-y = head(50, 'ZAKLJUČNI LIST', ['p7', 'p5'], WL)
+y = head(50, 'ZAKLJUČNI LIST', ['p7', 'p5'])
 for x, text in ((3.5, 'BRUTO BILANS'), (5.25, 'SALDO BILANS'), (7.05, 'BILANS STANJA'), (8.8, 'BILANS USPJEHA')):
     it(50, 'h', x, y + 0.04, opis=text, prik='lijevo', stil='fsBold')
 columns(50, y + 0.2, [(0.3, 'Konto'), (0.85, 'Naziv konta'), (3.35, 'Duguje'), (4.05, 'Potražuje'), (5.1, 'Duguje'),
@@ -229,7 +229,7 @@ for iid, naziv, title, left, right, llabel, rlabel, line, linekey in (
     report(iid, naziv, 46, 'ne', 0.17, 1.45,
            'select * from (' + CLOSING + ') b where b.' + left + ' is not null or b.' + right +
            ' is not null order by b.kontoid', RESULT)
-    y = head(iid, title, ['p7', 'p5'], W)
+    y = head(iid, title, ['p7', 'p5'])
     columns(iid, y + 0.05, [(0.3, 'Konto'), (1.0, 'Naziv konta'), (5.4, llabel), (6.55, rlabel)], W)
     detail(iid, [(0.3, 'kontoid', ''), (1.0, 'knaz1', '%.50s'), (4.9, left, '%14.2f'), (6.05, right, '%14.2f')])
     yt = totals(iid, [(4.9, left), (6.05, right)], W, 1.0, page=False)

@@ -3,7 +3,6 @@
 // The ledger reports of the menu "Pregled": which definition each runs, and the keys the query dialog's
 // criteria become. Pure: the names the keys print are looked up by the caller.
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <span>
