@@ -12,6 +12,7 @@
 #include "openitems/gui/bank_statements_wiring.h"
 #include "openitems/gui/card_closing_wiring.h"
 #include "openitems/gui/cash_wiring.h"
+#include "reporting/gui/ledger_wiring.h"
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -114,6 +115,7 @@ void wireMainWindow(TForm1& window, Session& session) {
     });
 
     openitems::wireCashDesk(window, session);
+    reporting::wireLedgerReports(window, session);
 }
 
 }  // namespace tarvo::shell
