@@ -65,7 +65,7 @@ void writeDemoAssets(db::Connection& connection, int godina) {
         " otpisanaVrijednost, revalId) values\n" + values);
     connection.execute("insert into os_promjena (osid, datumPromjene, opis, iznos, otpisanaVrijednost) values"
                        " (\"1\"," + dateText(godina - 1, 8, 5) + ",\"Sanacija krova\",28500.00,123.50),"
-                       " (\"4\"," + dateText(godina, 3, 10) + ",\"Ugradnja rashladnog uređaja\",6200.00,0.00)");
+                       " (\"4\"," + dateText(godina, 3, 10) + ",\"Ugradnja hladnjaka\",6200.00,0.00)");
 }
 
 }  // namespace tarvo::demo
