@@ -28,6 +28,11 @@ inline constexpr const char* kPitanjePrenosUNovu =
 inline constexpr const char* kPitanjePrenosIzPrethodne =
     "OPREZ - ako ovo uradite povratka na sadašnje podatke nema!\r\n Da li zaista želite zamijeniti postojeće "
     "tabele osnovnih sredstava i\r\n promjena na njima sa tabelama iz prethodne godine?";
+inline constexpr const char* kNemaRevalStopa = "Tabela revalorizacionih stopa je prazna!";
+// The run computes no amounts: the user is told where they go.
+inline constexpr const char* kRevalorizacijaRucno =
+    "Datum obračuna revalorizacije je upisan. Iznose revalorizacije nabavne i otpisane vrijednosti upišite ručno "
+    "na sredstvima i promjenama.";
 inline constexpr const char* kPrenosZavrsen =
     "Prenos završen! Amortizacija i revalorizacija su nakon prenosa poništene!";
 

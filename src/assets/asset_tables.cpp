@@ -102,18 +102,10 @@ std::optional<tables::SaveRefusal> AssetEditor::refusalBeforeSave() {
     return std::nullopt;
 }
 
-bool AssetEditor::brisiSredstvo() {
-    if (editing() || dataset().isEmpty()) return false;
-    const std::string id = dataset().asString("id");
-    if (!brisi()) return false;
-    try {
-        tables_.registar().brisiPromjene(id);
-        tables_.os_promjena().refresh();
-    } catch (const db::DbError& error) {
-        report(error);
-    }
+void AssetEditor::afterDelete(const std::string& key) {
+    tables_.registar().brisiPromjene(key);
+    tables_.os_promjena().refresh();
     tables_.filterPromjenaOS();
-    return true;
 }
 
 ChangeEditor::ChangeEditor(FixedAssetTables& tables, UserPrompt& prompt)

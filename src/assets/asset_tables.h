@@ -53,12 +53,11 @@ class AssetEditor : public tables::TableEditor {
 public:
     AssetEditor(FixedAssetTables& tables, UserPrompt& prompt);
 
-    // "briši stavku": the asset and, when it is gone, its changes.
-    bool brisiSredstvo();
-
 protected:
     void newRecordDefaults() override;
     std::optional<tables::SaveRefusal> refusalBeforeSave() override;
+    // "briši stavku": the changes of the deleted asset go with it.
+    void afterDelete(const std::string& key) override;
 
 private:
     FixedAssetTables& tables_;

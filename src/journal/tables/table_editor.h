@@ -132,6 +132,8 @@ protected:
     // Rules checked before the record is saved.
     virtual std::optional<SaveRefusal> refusalBeforeSave() { return std::nullopt; }
     virtual void afterReturn() {}
+    // After the record with this key was deleted (and the data set read again).
+    virtual void afterDelete(const std::string& key) {}
     // The message for a failure of the data layer.
     void report(const std::exception& error);
 
