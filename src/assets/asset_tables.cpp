@@ -5,6 +5,7 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "journal/field_values.h"
+#include "journal/tables/table_file.h"
 #include "util/sqltext.h"
 
 namespace tarvo::assets {
@@ -100,6 +101,40 @@ std::optional<tables::SaveRefusal> AssetEditor::refusalBeforeSave() {
     if (isEmptyValue(assets.field("partnerid"))) assets.setField("partnerid", "0");
     if (assets.field("kontoid").isNull()) assets.setField("kontoid", "");
     return std::nullopt;
+}
+
+void AssetEditor::snimiTabeluUFajl() {
+    try {
+        tables::saveTable(connection(), tables::locateTable(connection(), "os_promjena"),
+                          tables::tableFilePath("os_promjena", ""));
+    } catch (const std::exception&) {
+        prompt().message("GREŠKA - tabela OS_PROMJENA!");
+        return;
+    }
+    TableEditor::snimiTabeluUFajl();
+}
+
+void AssetEditor::ucitajTabeluIzFajla() {
+    if (!prompt().ask(kOprezUcitavanje)) return;
+    try {
+        const tables::TableLoadResult changes = tables::loadTable(
+            connection(), tables::locateTable(connection(), "os_promjena"), tables::tableFilePath("os_promjena", ""));
+        if (!changes.ok()) {
+            prompt().message(changes.message());
+            return;
+        }
+    } catch (const std::exception& error) {
+        prompt().message(std::string("GREŠKA!\n") + error.what());
+        return;
+    }
+    TableEditor::ucitajTabeluIzFajla();
+    try {
+        tables_.os_promjena().close();
+        tables_.os_promjena().open();
+    } catch (const db::DbError& error) {
+        report(error);
+    }
+    tables_.filterPromjenaOS();
 }
 
 void AssetEditor::afterDelete(const std::string& key) {

@@ -16,6 +16,8 @@ class TDataModule1;
 namespace tarvo::assets {
 
 inline constexpr const char* kAssetsCaption = "EVIDENCIJA OSNOVNIH/STALNIH SREDSTAVA";
+inline constexpr const char* kOprezUcitavanje =
+    "OPREZ - ako ovo uradite povratka na sadašnje podatke nema! Zaista želite zamijeniti postojeću tabelu?";
 inline constexpr const char* kRevalStopeCaption = "AŽURIRANJE TABELE REVALORIZACIONIH STOPA";
 
 class FixedAssetTables {
@@ -52,6 +54,10 @@ private:
 class AssetEditor : public tables::TableEditor {
 public:
     AssetEditor(FixedAssetTables& tables, UserPrompt& prompt);
+
+    // The changes are saved to and loaded from their own file first ("os_promjena.sql").
+    void snimiTabeluUFajl() override;
+    void ucitajTabeluIzFajla() override;
 
 protected:
     void newRecordDefaults() override;

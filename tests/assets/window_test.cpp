@@ -151,5 +151,21 @@ TEST_F(AssetWindow, DeletingAnAssetDeletesItsChangesOnly) {
     EXPECT_EQ(fin().scalar("select count(*) from os_promjena where osid='4'").asInt(), 1);
 }
 
+TEST_F(AssetWindow, RegisterSavedAndLoadedWithItsChanges) {
+    const std::string saved = snapshot();
+    window->snimiTabelu();
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"OK"});
+    fin().execute("delete from os_promjena");
+    fin().execute("update osnovnosredstvo set naziv='izmijenjeno'");
+    prompt.answers = {false};
+    window->ucitajTabelu();
+    EXPECT_EQ(prompt.questions.back(), kOprezUcitavanje);
+    EXPECT_EQ(fin().scalar("select count(*) from os_promjena").asInt(), 0) << "nothing loaded without a yes";
+    prompt.answers = {true};
+    window->ucitajTabelu();
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(window->changesGrid()->model()->rowCount(), 1);
+}
+
 }  // namespace
 }  // namespace tarvo::test
