@@ -1,11 +1,15 @@
 // The four asset reports of the demo company, read back from the PDF.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "asset_company.h"
 #include "assets/asset_reports.h"
 #include "report_fixture.h"
 #include "reporting/core/my_rep.h"
 #include "reporting/core/report_format.h"
+#include "util/amounts.h"
 
 namespace tarvo::test {
 namespace {
@@ -69,6 +73,38 @@ TEST_F(AssetReports, FourReportsCarryTheRegistersFigures) {
     EXPECT_TRUE(has(obracun, "- Ugradnja hladnjaka")) << obracun;
     EXPECT_TRUE(has(obracun, shown(amortizacija)));
     EXPECT_TRUE(prompt.messages.empty()) << ::testing::PrintToString(prompt.messages);
+}
+
+std::pair<int, std::string> runCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+    return {pclose(pipe), output};
+}
+
+TEST_F(AssetReports, HeadlessRunAndPrint) {
+    const std::string common = fmt::format(" --company {} --year {} --port {} --ex {}", options.fid, kYear,
+                                           serverParams().port, catalogue.names.ex);
+    const auto [status, output] = runCommand(std::string(TARVO_ADMIN) + " assets depreciate --date 30.06.2024" + common);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("12 sredstava, 2 promjena"), std::string::npos) << output;
+    // Put into use 14.02.: months 3 to 6 at 20 % of 6.250,00.
+    EXPECT_EQ(toCents(amortizacija("7")), 41667);
+    data.parameters().load();
+    EXPECT_EQ(data.parameters().getParam(kParamAmDatum), "30.06.2024");
+
+    const auto file = folder / "pldi.pdf";
+    const auto [printed, printOutput] =
+        runCommand(std::string(TARVO_ADMIN) + " assets print 1156" + common + " -o '" + file.string() + "'");
+    ASSERT_EQ(printed, 0) << printOutput;
+    const std::string text = ReportFixture::pdfTextOf(file);
+    EXPECT_TRUE(has(text, "01.01-30.06.24")) << text;
+    EXPECT_TRUE(has(text, shown(416.67))) << text;
+
+    const auto [refused, refusedOutput] = runCommand(std::string(TARVO_ADMIN) + " assets cancel sve" + common);
+    EXPECT_EQ(WEXITSTATUS(refused), 2) << refusedOutput;
 }
 
 }  // namespace
