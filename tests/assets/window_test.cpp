@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "asset_company.h"
 #include "assets/gui/tformazosnovnasredstva.h"
+#include "journal/gui/tfpretraga.h"
 #include "qt_application.h"
 #include "reporting/core/my_rep.h"
 #include "util/amounts.h"
@@ -149,6 +151,26 @@ TEST_F(AssetWindow, DeletingAnAssetDeletesItsChangesOnly) {
     EXPECT_EQ(fin().scalar("select count(*) from osnovnosredstvo where id='1'").asInt(), 0);
     EXPECT_EQ(fin().scalar("select count(*) from os_promjena where osid='1'").asInt(), 0);
     EXPECT_EQ(fin().scalar("select count(*) from os_promjena where osid='4'").asInt(), 1);
+}
+
+TEST_F(AssetWindow, SupplierChosenInThePartnerSearch) {
+    selectAsset("6");
+    window->ispravkaButton()->click();
+    QTimer::singleShot(0, [] {
+        auto* search = qobject_cast<journal::TFPretragaWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        ASSERT_GT(search->resultList()->count(), 0);
+        search->resultList()->setCurrentRow(0);
+        search->odaberi();
+    });
+    window->traziPartnera("a");
+    const std::string chosen = window->editor().inputText("partnerid");
+    ASSERT_NE(chosen, "21") << "another partner was chosen";
+    window->potvrdiButton()->click();
+    ASSERT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+    EXPECT_EQ(fin().scalar("select partnerid from osnovnosredstvo where id='6'").asString(), chosen);
+    EXPECT_EQ(window->editor().inputText("nazivDobavljaca"),
+              data.MyConnection1().scalar("select naziv from partner where id=" + chosen).asString());
 }
 
 TEST_F(AssetWindow, RegisterSavedAndLoadedWithItsChanges) {

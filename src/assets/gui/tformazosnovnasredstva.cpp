@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,9 @@
 #include "data/catalogue/firma.h"
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/error.h"
+#include "journal/gui/code_table_editors.h"
+#include "journal/gui/tfpretraga.h"
+#include "journal/search.h"
 #include "journal/tables/field_text.h"
 #include "reporting/core/my_rep.h"
 #include "ui/dataset_model.h"
@@ -55,6 +59,7 @@ TFormAzOsnovnaSredstva::TFormAzOsnovnaSredstva(FixedAssetTables& tables, AssetWi
     buildMenus();
     buildDates();
     buildChanges();
+    buildLookupMenus();
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { refreshChanges(); });
     connect(grid()->model(), &QAbstractItemModel::modelReset, this, [this] { refreshChanges(); });
     // Editing starts and ends (by button or key) where the input panel is enabled or disabled.
@@ -190,8 +195,43 @@ void TFormAzOsnovnaSredstva::buildChanges() {
     main->insertWidget(main->count() - 1, changesPanel_);
 }
 
+void TFormAzOsnovnaSredstva::buildLookupMenus() {
+    for (const char* field : {"partnerid", "kontoid"}) {
+        QWidget* edit = inputFor(field);
+        const bool partner = std::string(field) == "partnerid";
+        auto* menu = new QMenu(this);
+        if (partner) {
+            menu->addAction(QString::fromUtf8("traži partnera (Ctrl+F)"), this, [this] { traziPartnera({}); });
+            menu->addAction(QString::fromUtf8("dodaj novog partnera"), this,
+                            &TFormAzOsnovnaSredstva::dodajnovogpartnera1Click);
+        } else {
+            menu->addAction(QString::fromUtf8("traži konto (Ctrl+F)"), this, &TFormAzOsnovnaSredstva::traikonto1Click);
+            menu->addAction(QString::fromUtf8("dodati novi konto"), this, &TFormAzOsnovnaSredstva::dodatinovikonto1Click);
+        }
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this,
+                [edit, menu](const QPoint& at) { menu->popup(edit->mapToGlobal(at)); });
+        edit->installEventFilter(this);
+    }
+}
+
 bool TFormAzOsnovnaSredstva::eventFilter(QObject* watched, QEvent* event) {
     if (watched == inputPanel() && event->type() == QEvent::EnabledChange) refreshChanges();
+    if (event->type() == QEvent::KeyPress && (watched == inputFor("partnerid") || watched == inputFor("kontoid"))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool partner = watched == inputFor("partnerid");
+        if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+            if (partner) traziPartnera({});
+            else traikonto1Click();
+            return true;
+        }
+        // The supplier is typed by its number; a letter starts the search by name with that letter.
+        const QString text = key->text();
+        if (partner && text.size() == 1 && text[0].isLetter()) {
+            traziPartnera(text);
+            return true;
+        }
+    }
     return TFormAzTab::eventFilter(watched, event);
 }
 
@@ -346,6 +386,42 @@ void TFormAzOsnovnaSredstva::editChange(bool adding) {
     inputs.focus("datumPromjene");
     if (panel.exec() != QDialog::Accepted) changes_.otkazi();
     refreshChanges();
+}
+
+void TFormAzOsnovnaSredstva::choose(const std::string& field, const std::optional<std::string>& value) {
+    if (!value || !editor().editing() || !inputs().store(editor())) return;
+    editor().setInput(field, *value);
+    inputs().load(editor());
+    inputs().focus(field);
+}
+
+void TFormAzOsnovnaSredstva::traziPartnera(const QString& typed) {
+    if (!editor().editing()) return;
+    TDataModule1& data = tables_.data();
+    TFPretraga search;
+    search.setPartner(data.MyConnection1(), data.MyTable_partner().tableName(), 2, 1);
+    search.setInitialText(typed.toStdString());
+    choose("partnerid", journal::runSearch(search, this));
+}
+
+void TFormAzOsnovnaSredstva::traikonto1Click() {
+    if (!editor().editing()) return;
+    TDataModule1& data = tables_.data();
+    TFPretraga search;
+    search.setKonto(data.MyConnection2(), data.MyTable_konto().tableName(), 0, 0);
+    search.setInitialText(editor().inputText("kontoid"));
+    choose("kontoid", journal::runSearch(search, this));
+}
+
+void TFormAzOsnovnaSredstva::dodajnovogpartnera1Click() {
+    if (!editor().editing()) return;
+    const std::optional<long long> partner = journal::addNewPartner(tables_.data(), context_.prompt, this, false);
+    choose("partnerid", partner ? std::optional<std::string>(std::to_string(*partner)) : std::nullopt);
+}
+
+void TFormAzOsnovnaSredstva::dodatinovikonto1Click() {
+    if (!editor().editing()) return;
+    choose("kontoid", journal::addNewAccount(tables_.data(), context_.prompt, this));
 }
 
 void TFormAzOsnovnaSredstva::briipromjenu1Click() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "assets/asset_tables.h"
 #include "journal/gui/tformaztab.h"
@@ -60,6 +62,11 @@ public:
     void BBdodajClick();
     void BBispraviClick();
     void briipromjenu1Click();
+    // The search and the editors of partners and accounts; the choice goes into `partnerid` or `kontoid`.
+    void traziPartnera(const QString& typed);
+    void traikonto1Click();
+    void dodajnovogpartnera1Click();
+    void dodatinovikonto1Click();
 
 protected:
     std::string fieldForNew() const override { return "id"; }
@@ -71,6 +78,8 @@ private:
     void buildMenus();
     void buildDates();
     void buildChanges();
+    void buildLookupMenus();
+    void choose(const std::string& field, const std::optional<std::string>& value);
     // The changes of the current asset, and which change buttons are usable.
     void refreshChanges();
     void reopenTables();
