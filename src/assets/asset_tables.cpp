@@ -20,11 +20,12 @@ bool isEmptyValue(const db::Value& value) {
 FixedAssetTables::FixedAssetTables(TDataModule1& data)
     : data_(data),
       reval_stope_(db::Dataset::table(data.MyConnection2(), "reval_stope")),
-      osnovnosredstvo_(db::Dataset::table(data.MyConnection2(), "osnovnosredstvo")),
+      // Inventory numbers in their numeric order (2 before 10), as the register is kept.
+      osnovnosredstvo_(db::Dataset::query(data.MyConnection2(), "select * from osnovnosredstvo order by id+0, id",
+                                          "osnovnosredstvo")),
       os_promjena_(db::Dataset::table(data.MyConnection2(), "os_promjena")),
       register_(data.MyConnection2(), data.db_fin) {
     reval_stope_.setIndexFields("id");
-    osnovnosredstvo_.setIndexFields("id");
     os_promjena_.setIndexFields("datumPromjene;id");
     osnovnosredstvo_.addLookupField("nazivDobavljaca", "partnerid", data.MyTable_partner(), "id", "naziv");
     osnovnosredstvo_.addLookupField("parId2", "partnerid", data.MyTable_partner(), "id", "id2");

@@ -252,6 +252,9 @@ void TFormAzOsnovnaSredstva::reopenTables() {
         context_.prompt.message(error.what());
     }
     static_cast<ui::DatasetModel*>(grid()->model())->reload();
+    const db::Dataset& assets = tables_.osnovnosredstvo();
+    if (assets.isOpen() && !assets.eof())
+        grid()->setCurrentIndex(grid()->model()->index(static_cast<int>(assets.position()), 0));
     inputs().load(editor());
     refreshChanges();
 }
