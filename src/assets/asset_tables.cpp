@@ -15,6 +15,17 @@ bool isEmptyValue(const db::Value& value) {
     return value.isNull() || value.asString().find_first_not_of(' ') == std::string::npos;
 }
 
+// A control left empty must not write NULL into a NOT NULL column: the single-row insert would fail.
+// Numbers become 0 (a supplier 0 means none), texts "" (an account "" means none).
+void fillNotNullColumns(db::Dataset& dataset) {
+    for (const db::Column& column : dataset.columns()) {
+        if (!column.notNull || column.autoIncrement || column.primaryKey) continue;
+        const db::Value value = dataset.field(column.name);
+        if (column.isNumeric() && isEmptyValue(value)) dataset.setField(column.name, "0");
+        else if (!column.isNumeric() && value.isNull()) dataset.setField(column.name, "");
+    }
+}
+
 }  // namespace
 
 FixedAssetTables::FixedAssetTables(TDataModule1& data)
@@ -99,8 +110,7 @@ std::optional<tables::SaveRefusal> AssetEditor::refusalBeforeSave() {
                                        .asInt();
         if (existing > 0) return tables::SaveRefusal{kProvjeriteInventurniBroj, "id"};
     }
-    if (isEmptyValue(assets.field("partnerid"))) assets.setField("partnerid", "0");
-    if (assets.field("kontoid").isNull()) assets.setField("kontoid", "");
+    fillNotNullColumns(assets);
     return std::nullopt;
 }
 
@@ -155,7 +165,10 @@ ChangeEditor::ChangeEditor(FixedAssetTables& tables, UserPrompt& prompt)
 void ChangeEditor::newRecordDefaults() { dataset().setField("osid", tables_.tekuceSredstvo().id); }
 
 std::optional<tables::SaveRefusal> ChangeEditor::refusalBeforeSave() {
-    return refusalForChange(tables_.tekuceSredstvo(), dateOf(dataset().field("datumPromjene")));
+    if (auto refusal = refusalForChange(tables_.tekuceSredstvo(), dateOf(dataset().field("datumPromjene"))))
+        return refusal;
+    fillNotNullColumns(dataset());
+    return std::nullopt;
 }
 
 std::unique_ptr<tables::TableEditor> revalStopeEditor(FixedAssetTables& tables, UserPrompt& prompt) {

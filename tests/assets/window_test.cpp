@@ -89,6 +89,8 @@ TEST_F(AssetWindow, NewAssetWithoutSupplierOrAccountIsSaved) {
     type("datumPrijema", "01.04.24");
     type("partnerid", "");
     type("kontoid", "");
+    type("nomenklatBroj", "");
+    type("otpisanaVrijednost", "");
     window->potvrdi();
     ASSERT_TRUE(prompt.messages.empty()) << prompt.messages.front();
     const db::ResultSet saved = fin().query(
@@ -125,8 +127,9 @@ TEST_F(AssetWindow, DepreciationRunFromTheMenuAndItsDate) {
 
 TEST_F(AssetWindow, ChangeTypedInItsPanel) {
     selectAsset("9");
-    window->ispravka();
+    window->ispravkaButton()->click();
     ASSERT_TRUE(window->dodajPromjenuButton()->isEnabled());
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(window->inputFor("id"))->isReadOnly()) << "the inventory number is locked";
     QTimer::singleShot(0, [] {
         QWidget* panel = QApplication::activeModalWidget();
         ASSERT_NE(panel, nullptr);
@@ -135,6 +138,7 @@ TEST_F(AssetWindow, ChangeTypedInItsPanel) {
         panel->findChild<QLineEdit*>("datumPromjene")->setText("01.03.24");
         panel->findChild<QLineEdit*>("opis")->setText("Nove stolice");
         panel->findChild<QLineEdit*>("iznos")->setText("1.200,00");
+        panel->findChild<QLineEdit*>("otpisanaVrijednost")->setText("");
         panel->findChild<QPushButton*>("BBok")->click();
     });
     window->BBdodajClick();

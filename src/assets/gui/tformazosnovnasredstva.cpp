@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -241,6 +242,8 @@ void TFormAzOsnovnaSredstva::refreshChanges() {
     changesModel_->reload();
     changesPanel_->setVisible(!inserting);
     const bool correcting = editor().editing() && !inserting;
+    // The changes hang on the inventory number: it is set when the asset is added, never corrected.
+    qobject_cast<QLineEdit*>(inputFor("id"))->setReadOnly(correcting);
     bbDodaj_->setEnabled(correcting);
     bbIspravi_->setEnabled(correcting);
 }
