@@ -4,8 +4,10 @@
 
 #include "assets/depreciation.h"
 #include "data/catalogue/dm_firma.h"
+#include "data/catalogue/identifiers.h"
 #include "data/catalogue/roles.h"
 #include "data/db/connection.h"
+#include "data/db/dataset.h"
 #include "data/db/error.h"
 #include "data/params/parameter_table.h"
 #include "journal/field_values.h"
@@ -131,6 +133,9 @@ void FixedAssetRegister::prenosUNovuGodinu() {
 }
 
 CopyOutcome FixedAssetRegister::prenosIzPrethodneGodine(const std::string& previousDatabase) {
+    // Replacing the tables by themselves would empty them.
+    if (!isValidDatabaseName(previousDatabase) || db::sameText(previousDatabase, database_))
+        return {kCopiedTables[0], "neispravna baza prethodne godine: " + previousDatabase, {}};
     CopyOutcome outcome;
     db::Transaction transaction(fin_);
     for (const char* name : kCopiedTables) {

@@ -148,6 +148,17 @@ TEST_F(Register, FailedCopyChangesNothing) {
     EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.failedTable, "osnovnosredstvo");
     EXPECT_EQ(snapshot(), before);
+    // The previous year's tables failing half way leave the current ones as they were.
+    const std::string previous = firma.db_fin + "_os_prev";
+    fin().execute("create database " + previous);
+    fin().execute("create table " + previous + ".osnovnosredstvo like " + firma.db_fin + ".osnovnosredstvo");
+    fin().execute("insert into " + previous + ".osnovnosredstvo select * from " + firma.db_fin + ".osnovnosredstvo");
+    const CopyOutcome halfway = registar().prenosIzPrethodneGodine(previous);
+    fin().execute("drop database " + previous);
+    EXPECT_EQ(halfway.failedTable, "os_promjena") << halfway.message();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(registar().prenosIzPrethodneGodine(firma.db_fin).ok()) << "never from itself";
+    EXPECT_EQ(snapshot(), before);
 }
 
 }  // namespace
