@@ -135,6 +135,8 @@ protected:
     virtual void afterReturn() {}
     // After the record with this key was deleted (and the data set read again).
     virtual void afterDelete(const std::string& key) {}
+    // The question "briši stavku" asks first.
+    virtual std::string deleteQuestion() const { return kDeleteQuestion; }
     // The message for a failure of the data layer.
     void report(const std::exception& error);
 
