@@ -14,6 +14,7 @@
 #include "lifecycle/demo/demo_books.h"
 #include "tools/admin_archive.h"
 #include "tools/admin_bank.h"
+#include "tools/admin_assets.h"
 #include "tools/admin_cash.h"
 #include "tools/admin_company.h"
 #include "tools/admin_report.h"
@@ -42,6 +43,7 @@ int usage() {
     std::fputs(tarvo::admin::kBankUsage, stderr);
     std::fputs(tarvo::admin::kYearEndUsage, stderr);
     std::fputs(tarvo::admin::kCompanyUsage, stderr);
+    std::fputs(tarvo::admin::kAssetsUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
         if (args[0] == "company") return tarvo::admin::companyCommand({args.begin() + 1, args.end()});
         if (args[0] == "year") return tarvo::admin::yearCommand({args.begin() + 1, args.end()});
         if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
+        if (args[0] == "assets") return tarvo::admin::assetsCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

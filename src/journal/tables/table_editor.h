@@ -117,8 +117,9 @@ public:
     // The column of the table, or null for lookup fields and unknown names.
     const db::Column* column(std::string_view field) const;
 
-    void snimiTabeluUFajl();
-    void ucitajTabeluIzFajla();
+    // An editor whose table has dependent rows saves and loads them too.
+    virtual void snimiTabeluUFajl();
+    virtual void ucitajTabeluIzFajla();
     std::filesystem::path tableFile() const;
     // Ctrl+P: the PDF print, opened in the viewer when asked.
     bool stampaj(const std::filesystem::path& output = "my_preview.pdf", bool openViewer = true);
@@ -132,6 +133,8 @@ protected:
     // Rules checked before the record is saved.
     virtual std::optional<SaveRefusal> refusalBeforeSave() { return std::nullopt; }
     virtual void afterReturn() {}
+    // After the record with this key was deleted (and the data set read again).
+    virtual void afterDelete(const std::string& key) {}
     // The question "briši stavku" asks first.
     virtual std::string deleteQuestion() const { return kDeleteQuestion; }
     // The message for a failure of the data layer.

@@ -11,6 +11,7 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "data/params/parameter_table.h"
+#include "lifecycle/demo/demo_assets.h"
 #include "lifecycle/demo/demo_bank.h"
 #include "lifecycle/demo/demo_journal.h"
 #include "lifecycle/demo/demo_partners.h"
@@ -152,6 +153,7 @@ DemoCompanyReport createDemoCompany(TDM_firma& catalogue, const DemoOptions& opt
                                       return true;
                                   });
         writer.finish();
+        demo::writeDemoAssets(connection, options.godina);
         transaction.commit();
         result.partners = static_cast<int>(partners.size());
         result.books = writer.totals();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "assets/gui/assets_wiring.h"
 #include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
@@ -116,6 +117,7 @@ void wireMainWindow(TForm1& window, Session& session) {
 
     openitems::wireCashDesk(window, session);
     reporting::wireLedgerReports(window, session);
+    assets::wireFixedAssets(window, session);
 }
 
 }  // namespace tarvo::shell
