@@ -9,7 +9,11 @@
 
 namespace tarvo::compensation {
 
-std::string saldoUSlovima(double saldo) { return amountInWords(std::abs(roundTo(saldo, 2))) + " KM"; }
+std::string saldoUSlovima(double saldo) {
+    const double amount = std::abs(roundTo(saldo, 2));
+    // A settled compensation still reads as an amount, not as a bare currency.
+    return (isZeroAmount(amount) ? std::string("nula") : amountInWords(amount)) + " KM";
+}
 
 bool prepareCompensationPrint(TMyRep& rep, Compensations& compensations, const Kompenzacija& k, MojaFirma mojaFirma) {
     if (!rep.Reload(kCompensationReport)) return false;

@@ -13,7 +13,7 @@ namespace tarvo::compensation {
 
 inline constexpr const char* kCompensationReport = "1304";
 
-// "ss": the absolute balance, rounded to cents, in words, followed by " KM".
+// "ss": the absolute balance, rounded to cents, in words, followed by " KM" ("nula KM" when settled).
 std::string saldoUSlovima(double saldo);
 
 // Loads report 1304 into `rep` (its context set to the company year) with the keys of compensation
