@@ -9,7 +9,7 @@ INSERT INTO izvjestaj (id,naziv,det_rps,det_rps_max,svakastrh,svakastrf,brstrane
 'select p.naziv as pnaziv, p.ulica as pulica, concat_ws(" ",p.pttbroj,p.mjesto) as pmjesto, p.identbroj as pidb from #db_pr#.partner p where p.id=(select s.partnerid from #db_fin#.konnal s where true #p8# limit 1)',
 'select date_format(s.datum,"%d.%m.%Y") as datum, s.dokument, s.opis, n.oznaka, s.duguje, s.potrazuje, round(s.duguje-s.potrazuje,2) as saldo from #db_fin#.konnal s left join #db_fin#.nalog n on n.id=s.nalogid where ifnull(s.v1,"")="" and (s.datum between "#d1#" and "#d2#") #p6# #p8# order by s.datum, s.dokument, s.id',
 '','','ne'),
-(1161,'Specifikacija otvorenih stavki',45,0,'ne','ne','da','ne',0.17,0.15,1.05,20,
+(1161,'Specifikacija otvorenih stavki',45,0,'ne','ne','da','ne',0.17,0.15,1.2,20,
 '',
 'select date_format(s.datum,"%d.%m.%Y") as datum, s.dokument, s.opis, v.opis as vrsta, s.duguje, s.potrazuje, round(s.duguje-s.potrazuje,2) as saldo from #db_fin#.konnal s left join #db_fin#.nalog n on n.id=s.nalogid left join #db_fin#.vrstanal v on v.id=n.vnalid where ifnull(s.v1,"")="" and (s.datum between "#d1#" and "#d2#") #p6# #p8# order by s.datum, s.dokument, s.id',
 '','','ne'),
