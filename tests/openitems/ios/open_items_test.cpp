@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "open_items_fixture.h"
+#include "pdf_test_tools.h"
 #include "openitems/ios/ios_statements.h"
 #include "openitems/ios/open_items.h"
 #include "reporting/core/company_reports.h"
@@ -215,6 +216,34 @@ TEST_F(Ios, SpecificationCoversEveryPartnerWithOpenLines) {
     for (const char* partner : {"PARTNER: A10 Alfa d.o.o.", "PARTNER: B11 Beta Trade", "PARTNER: G12 Gama"})
         EXPECT_NE(text.find(partner), std::string::npos) << partner;
     EXPECT_EQ(text.find("Delta"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The same work without a display: the assistant, then the statements, through tarvo-admin.
+TEST_F(Ios, AdminCommandClosesBalancedDocumentsAndWritesStatements) {
+    const std::string common = " --company " + std::to_string(company.fid) + " --year 2024 --port " +
+                               std::to_string(serverParams().port) + " --ex " + company.catalogue.names.ex;
+    const std::string admin = TARVO_ADMIN;
+    const pdftest::CommandResult assistant = pdftest::run(admin + " ios" + common + " --asistent 0,10 2>&1");
+    ASSERT_EQ(assistant.exitCode, 0) << assistant.output;
+    EXPECT_NE(assistant.output.find("zatvoreno dokumenata: 5"), std::string::npos) << assistant.output;
+    EXPECT_EQ(openDocuments(kAlfa), (std::vector<std::string>{"R-2", "R-2", "R-6", "R-6"}));
+
+    const std::filesystem::path file = outputFile("admin-ios.pdf");
+    const pdftest::CommandResult statement =
+        pdftest::run(admin + " ios" + common + " --partner 11 -o " + pdftest::quoted(file) + " 2>&1");
+    ASSERT_EQ(statement.exitCode, 0) << statement.output;
+    EXPECT_NE(pdfText(file).find("Beta Trade"), std::string::npos);
+
+    const pdftest::CommandResult none =
+        pdftest::run(admin + " ios" + common + " --partner 13 -o " + pdftest::quoted(outputFile("x.pdf")) + " 2>&1");
+    EXPECT_NE(none.exitCode, 0);
+    EXPECT_NE(none.output.find("Nema podataka za izvještaj!"), std::string::npos) << none.output;
 }
 
 }  // namespace
