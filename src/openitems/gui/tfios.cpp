@@ -124,7 +124,8 @@ TFIOS::TFIOS(TFIOSContext context, QWidget* parent)
     DBGstavke->setHorizontalHeaderLabels(
         {"vrsta naloga", "oznaka", "rbr", "opis", "dokument", "datum", "duguje", "potražuje", "STATUS"});
     const int widths[] = {100, 50, 30, 70, 50, 60, 80, 80};
-    for (int i = 0; i < 8; ++i) DBGstavke->setColumnWidth(i, widths[i] * 3 / 2);
+    for (int i = 0; i < 8; ++i) DBGstavke->setColumnWidth(i, widths[i] * 5 / 4);
+    DBGstavke->horizontalHeader()->setStretchLastSection(true);
     DBGstavke->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGstavke->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGstavke->verticalHeader()->hide();
@@ -203,7 +204,7 @@ TFIOS::TFIOS(TFIOSContext context, QWidget* parent)
     grid->addLayout(totals, 2, 1);
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 5);
-    resize(1250, 650);
+    resize(1300, 650);
 }
 
 void TFIOS::showEvent(QShowEvent* event) {
