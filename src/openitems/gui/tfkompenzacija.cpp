@@ -25,6 +25,7 @@
 #include "openitems/compensation/compensation_print.h"
 #include "reporting/core/company_reports.h"
 #include "reporting/core/my_rep.h"
+#include "ui/enter_as_tab.h"
 #include "util/amount_text.h"
 #include "util/dates.h"
 #include "util/user_prompt.h"
@@ -208,6 +209,10 @@ TFKompenzacija::TFKompenzacija(TDataModule1& data, TMyRep& reports, UserPrompt& 
     layout->addLayout(lists, 1);
     layout->addLayout(bottom);
     resize(1100, 600);
+
+    auto* enterAsTab = new ui::EnterAsTab(this);
+    for (QWidget* field : std::initializer_list<QWidget*>{DBEditBroj, DBEdit3, DBEditPrimjeraka, DBEditZaVracanje})
+        enterAsTab->watch(field);
 
     // FormCreate: the register always has a compensation to show.
     guarded([&] {
