@@ -6,6 +6,7 @@
 #include "util/balance_query.h"
 #include "util/sqltext.h"
 #include "util/user_prompt.h"
+#include "util/utf8.h"
 
 namespace tarvo::compensation {
 
@@ -25,6 +26,10 @@ std::optional<long long> idOf(const db::Value& value) {
 
 // A balance line of STANJE: the amount the local way.
 std::string amountText(double amount) { return formatAmount(amount, 2); }
+
+// Widths of `kompenzacija.broj` and of the documents' `broj`.
+constexpr std::size_t kBrojLength = 10;
+constexpr std::size_t kDokumentBrojLength = 30;
 
 }  // namespace
 
@@ -75,11 +80,16 @@ std::optional<Kompenzacija> Compensations::read(long long id) {
 
 long long Compensations::nova() { return insertEmpty(); }
 
-void Compensations::save(const Kompenzacija& k) {
+bool Compensations::save(const Kompenzacija& k) {
+    if (utf8Length(k.broj) > kBrojLength) {
+        prompt_.message("Broj kompenzacije može imati najviše " + std::to_string(kBrojLength) + " znakova!");
+        return false;
+    }
     fin_.execute("update " + names_.fin + ".kompenzacija set broj=\"" + escapeSqlString(k.broj) +
                  "\", duznikid=" + nullableId(k.duznikid) + ", povjerilacid=" + nullableId(k.povjerilacid) +
                  ", rok=" + nullableDate(k.rok) + ", brPrimjeraka=" + std::to_string(k.brPrimjeraka) +
                  ", brZaVracanje=" + std::to_string(k.brZaVracanje) + " where id=" + std::to_string(k.id));
+    return true;
 }
 
 void Compensations::setMojaFirma(long long id, MojaFirma mojaFirma) {
@@ -119,6 +129,10 @@ std::vector<Dokument> Compensations::documents(Lista lista, long long kid) {
 }
 
 long long Compensations::saveDocument(Lista lista, long long kid, Dokument dokument) {
+    if (utf8Length(dokument.broj) > kDokumentBrojLength) {
+        prompt_.message("Broj dokumenta može imati najviše " + std::to_string(kDokumentBrojLength) + " znakova!");
+        return 0;
+    }
     dokument.kid = kid;
     const std::string table = names_.fin + "." + tableOf(lista);
     const std::string values = "kid=" + std::to_string(kid) + ", broj=\"" + escapeSqlString(dokument.broj) +

@@ -58,8 +58,9 @@ public:
     std::optional<Kompenzacija> read(long long id);
     // NOVA: an empty compensation with the table's defaults; returns its id.
     long long nova();
-    // AŽURIRAJ: the header as edited (`saldo` is never taken from the window).
-    void save(const Kompenzacija& k);
+    // AŽURIRAJ: the header as edited (`saldo` is never taken from the window). A number longer than its
+    // column is refused with a message (false).
+    bool save(const Kompenzacija& k);
     // "Moja firma je": the company's own side is emptied and saved at once.
     void setMojaFirma(long long id, MojaFirma mojaFirma);
     // BRIŠI: after the question, the compensation and both its lists in one transaction. When no
@@ -68,7 +69,7 @@ public:
 
     std::vector<Dokument> documents(Lista lista, long long kid);
     // A new or edited document of compensation `kid` (its `kid` is set here), then the balance again.
-    // Returns the row's id.
+    // Returns the row's id; 0 (after a message) when the number is longer than its column.
     long long saveDocument(Lista lista, long long kid, Dokument dokument);
     void deleteDocument(Lista lista, long long kid, long long documentId);
     // Sum of `duznik` minus sum of `povjerilac`, stored in the compensation; returns it.

@@ -319,7 +319,8 @@ bool TFKompenzacija::saveHeader() {
     current_.rok = *rok;
     current_.brPrimjeraka = DBEditPrimjeraka->value();
     current_.brZaVracanje = DBEditZaVracanje->value();
-    return guarded([&] { register_.save(current_); });
+    bool saved = false;
+    return guarded([&] { saved = register_.save(current_); }) && saved;
 }
 
 void TFKompenzacija::nova() {
@@ -414,7 +415,7 @@ void TFKompenzacija::spremiRed(Lista lista, int row) {
     dokument.valuta = *valuta;
     dokument.iznos = iznos.value.value_or(0);
     if (!saveHeader()) return;
-    if (!guarded([&] { dokument.id = register_.saveDocument(lista, current_.id, dokument); })) return;
+    if (!guarded([&] { dokument.id = register_.saveDocument(lista, current_.id, dokument); }) || dokument.id == 0) return;
     // The next cell typed into a new row edits the document just added, even before the list is reloaded.
     if (row >= static_cast<int>(rows.size())) rows.push_back(dokument);
     // Reloaded after the edit has ended: the grid must not be rebuilt under its own open editor.

@@ -73,6 +73,10 @@ TEST_F(Kompenzacije, SaldoFollowsEverySaveAndDeleteOfADocument) {
     c.saveDocument(Lista::Duznik, k.id, {sto, 0, "D-1", "2024-01-10", "2024-02-10", 125.5});
     EXPECT_NEAR(c.read(k.id)->saldo, 5.5, 0.001);
     EXPECT_EQ(c.documents(Lista::Duznik, k.id).front().valuta, "2024-02-10");
+    company.prompt.messages.clear();
+    EXPECT_EQ(c.saveDocument(Lista::Duznik, k.id, {0, 0, std::string(31, 'X'), "", "", 1}), 0);
+    EXPECT_EQ(company.prompt.messages.size(), 1u);
+    EXPECT_NEAR(c.read(k.id)->saldo, 5.5, 0.001);
     EXPECT_EQ(compensation::saldoUSlovima(-20), "dvadeset KM");
     EXPECT_EQ(compensation::saldoUSlovima(0.001), "nula KM");
 }
