@@ -1,8 +1,10 @@
 #include "openitems/gui/tfios.h"
 
+#include <algorithm>
+
 #include <QBrush>
-#include <QCheckBox>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -368,39 +370,39 @@ void TFIOS::NEtacnostExit() {
     context_.prompt.message(ios::kToleranceRemembered);
 }
 
-void TFIOS::IOS(bool allPartners) {
+std::optional<ios::StatementRequest> TFIOS::askPeriod(bool userChoosesPages) {
     reporting::TForm11 dialog(context_.data, context_.printToTxt, context_.businessYear, this);
     for (QListWidget* list : {dialog.DBLookupListBox1, dialog.DBLookupListBox2, dialog.DBLookupListBox3})
         list->parentWidget()->hide();
     dialog.CBkarticaNaNovuStranu->setChecked(true);
-    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.CBkarticaNaNovuStranu->setVisible(userChoosesPages);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     ios::StatementRequest request;
     request.od = dateOf(dialog.DateTimePicker1->date());
     request.doDatuma = dateOf(dialog.DateTimePicker2->date());
     request.konto = konto();
     request.partner = currentPartner();
-    request.allPartners = allPartners;
+    request.newPagePerPartner = dialog.CBkarticaNaNovuStranu->isChecked();
+    return request;
+}
+
+void TFIOS::IOS(bool allPartners) {
+    std::optional<ios::StatementRequest> request = askPeriod(false);
+    if (!request) return;
+    request->allPartners = allPartners;
     TMyRep& rep = context_.reports;
     rep.setContext(reportContextOf(context_.data));
-    if (!ios::prepareStatement(rep, request, dateOf(QDate::currentDate()))) return;
+    if (!ios::prepareStatement(rep, *request, dateOf(QDate::currentDate()))) return;
     rep.doMyPdf(false, 0);
     rep.endMaster();
 }
 
 void TFIOS::specifikacija() {
-    reporting::TForm11 dialog(context_.data, context_.printToTxt, context_.businessYear, this);
-    for (QListWidget* list : {dialog.DBLookupListBox1, dialog.DBLookupListBox2, dialog.DBLookupListBox3})
-        list->parentWidget()->hide();
-    dialog.CBkarticaNaNovuStranu->show();
-    if (dialog.exec() != QDialog::Accepted) return;
-    ios::StatementRequest request;
-    request.od = dateOf(dialog.DateTimePicker1->date());
-    request.doDatuma = dateOf(dialog.DateTimePicker2->date());
-    request.konto = konto();
-    request.newPagePerPartner = dialog.CBkarticaNaNovuStranu->isChecked();
+    const std::optional<ios::StatementRequest> request = askPeriod(true);
+    if (!request) return;
     TMyRep& rep = context_.reports;
     rep.setContext(reportContextOf(context_.data));
-    if (!ios::prepareSpecification(rep, request, context_.partnerKoristiID2)) return;
+    if (!ios::prepareSpecification(rep, *request, context_.partnerKoristiID2)) return;
     rep.doMyPdf(false, 0);
     rep.endMaster();
 }

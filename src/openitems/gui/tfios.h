@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "openitems/ios/ios_statements.h"
 #include "openitems/ios/open_items.h"
 
 class QButtonGroup;
@@ -72,6 +73,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The period dialog ("Upit za izvještaj"); nothing when cancelled.
+    std::optional<ios::StatementRequest> askPeriod(bool userChoosesPages);
     std::optional<long long> currentLine() const;
     void setLineClosed(bool closed);
     // Runs `work`; a failure of the server is said, never thrown into Qt.
