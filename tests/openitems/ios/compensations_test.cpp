@@ -2,6 +2,7 @@
 #include <regex>
 
 #include "open_items_fixture.h"
+#include "pdf_test_tools.h"
 #include "openitems/compensation/compensation_print.h"
 #include "openitems/compensation/compensations.h"
 #include "reporting/core/company_reports.h"
@@ -161,6 +162,33 @@ TEST_F(Kompenzacije, PrintShowsBothListsTheDifferenceAndItsWords) {
     EXPECT_NE(text.find("dužnik ostaje dužan povjeriocu iznos od 30,00 KM"), std::string::npos);
     EXPECT_NE(text.find("Razlika slovima: trideset KM"), std::string::npos);
     EXPECT_NE(text.find("u svojstvu: POVJERILAC"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST_F(Kompenzacije, AdminCommandPrintsACompensation) {
+    Compensations c = register_();
+    const Kompenzacija k = withAlfa(c);
+    c.generisi(k, MojaFirma::Povjerilac);
+    const std::string common = " --company " + std::to_string(company.fid) + " --year 2024 --port " +
+                               std::to_string(serverParams().port) + " --ex " + company.catalogue.names.ex;
+    const std::string admin = TARVO_ADMIN;
+    const std::filesystem::path file = outputFile("admin-kompenzacija.pdf");
+    const pdftest::CommandResult printed = pdftest::run(admin + " kompenzacija " + std::to_string(k.id) + common +
+                                                        " -o " + pdftest::quoted(file) + " 2>&1");
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    const std::string text = pdfText(file);
+    EXPECT_NE(text.find("K-1/24"), std::string::npos) << text;
+    EXPECT_NE(text.find("u svojstvu: POVJERILAC"), std::string::npos);
+
+    const pdftest::CommandResult missing =
+        pdftest::run(admin + " kompenzacija 999999" + common + " -o " + pdftest::quoted(outputFile("x.pdf")) + " 2>&1");
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find("Nema kompenzacije broj 999999"), std::string::npos) << missing.output;
 }
 
 }  // namespace
