@@ -19,8 +19,9 @@ std::string nullableDate(const std::string& date) {
     return "\"" + escapeSqlString(date) + "\"";
 }
 
+// A partner id; an absent one and 0 both mean the company's own side.
 std::optional<long long> idOf(const db::Value& value) {
-    if (value.isNull()) return std::nullopt;
+    if (value.isNull() || value.asInt() == 0) return std::nullopt;
     return value.asInt();
 }
 
