@@ -207,7 +207,7 @@ TEST_F(Ios, SpecificationCoversEveryPartnerWithOpenLines) {
     ios::StatementRequest request = period();
     request.newPagePerPartner = false;
     ASSERT_TRUE(ios::prepareSpecification(rep, request, true));
-    const std::filesystem::path file = outputFile("spec.pdf");
+    const std::filesystem::path file = outputFile("specifikacija.pdf");
     ASSERT_TRUE(rep.writePdf(file, false, 0));
     rep.endMaster();
     const std::string text = pdfText(file);
