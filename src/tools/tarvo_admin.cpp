@@ -15,6 +15,7 @@
 #include "tools/admin_archive.h"
 #include "tools/admin_bank.h"
 #include "tools/admin_cash.h"
+#include "tools/admin_company.h"
 #include "tools/admin_report.h"
 #include "tools/admin_open_items.h"
 #include "tools/admin_yearend.h"
@@ -39,6 +40,7 @@ int usage() {
         stderr);
     std::fputs(tarvo::admin::kBankUsage, stderr);
     std::fputs(tarvo::admin::kYearEndUsage, stderr);
+    std::fputs(tarvo::admin::kCompanyUsage, stderr);
     std::fputs(tarvo::admin::kOpenItemsUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
@@ -152,6 +154,8 @@ int main(int argc, char** argv) {
         if (args[0] == "bank") return tarvo::admin::bankCommand({args.begin() + 1, args.end()});
         if (args[0] == "archive") return tarvo::admin::archiveCommand({args.begin() + 1, args.end()});
         if (args[0] == "yearend") return tarvo::admin::yearEndCommand({args.begin() + 1, args.end()});
+        if (args[0] == "company") return tarvo::admin::companyCommand({args.begin() + 1, args.end()});
+        if (args[0] == "year") return tarvo::admin::yearCommand({args.begin() + 1, args.end()});
         if (args[0] == "ios") return tarvo::admin::openItemsCommand({args.begin() + 1, args.end()});
         if (args[0] == "kompenzacija") return tarvo::admin::compensationCommand({args.begin() + 1, args.end()});
         if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});

@@ -7,6 +7,7 @@
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/archive_wiring.h"
+#include "lifecycle/gui/company_wiring.h"
 #include "lifecycle/gui/tform2.h"
 #include "openitems/gui/bank_statements_wiring.h"
 #include "openitems/gui/card_closing_wiring.h"
@@ -69,6 +70,7 @@ void wireMainWindow(TForm1& window, Session& session) {
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
     lifecycle::wireArchives(window, session);
+    lifecycle::wireCompanyWindows(window, session);
 
     window.setActivationHook([&session, panel](bool applicationBecameActive) {
         // An open voucher is never reset: settings reach the entry, and the entry goes idle, only while none is open.
