@@ -17,6 +17,7 @@
 #include "tools/admin_cash.h"
 #include "tools/admin_company.h"
 #include "tools/admin_report.h"
+#include "tools/admin_ledger_report.h"
 #include "tools/admin_open_items.h"
 #include "tools/admin_yearend.h"
 #include "util/numbers.h"
@@ -38,6 +39,7 @@ int usage() {
         "  tarvo-admin archive [--all | --company ID --year Y] [--permanent [--replace]] [--batch] [--folder DIR] [--port P]\n"
         "  tarvo-admin restore FILE [--year Y] [--port P]\n",
         stderr);
+    std::fputs(tarvo::admin::kLedgerReportUsage, stderr);
     std::fputs(tarvo::admin::kBankUsage, stderr);
     std::fputs(tarvo::admin::kYearEndUsage, stderr);
     std::fputs(tarvo::admin::kCompanyUsage, stderr);

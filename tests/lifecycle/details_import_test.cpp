@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "lifecycle/company/detalji_firme.h"
+#include "util/paths.h"
 #include "yearend/workbook/workbook.h"
 #include "yearend/year_end_workbook.h"
 
@@ -20,8 +20,9 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("tarvo-detalji-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         workbook = folder / "ZO_PRED_2015.xlsm";
-        std::filesystem::copy_file(std::filesystem::path(std::getenv("TARVO_DATA_DIR")) / "zavrsni/default/ZO_PRED_2024.xlsm",
-                                   workbook, std::filesystem::copy_options::overwrite_existing);
+        const std::filesystem::path shipped = findShippedFile("zavrsni/default/ZO_PRED_2024.xlsm");
+        ASSERT_FALSE(shipped.empty());
+        std::filesystem::copy_file(shipped, workbook, std::filesystem::copy_options::overwrite_existing);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
