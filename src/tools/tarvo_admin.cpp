@@ -19,6 +19,7 @@
 #include "tools/admin_company.h"
 #include "tools/admin_report.h"
 #include "tools/admin_ledger_report.h"
+#include "tools/admin_open_items.h"
 #include "tools/admin_yearend.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
@@ -44,6 +45,7 @@ int usage() {
     std::fputs(tarvo::admin::kYearEndUsage, stderr);
     std::fputs(tarvo::admin::kCompanyUsage, stderr);
     std::fputs(tarvo::admin::kAssetsUsage, stderr);
+    std::fputs(tarvo::admin::kOpenItemsUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
@@ -158,6 +160,8 @@ int main(int argc, char** argv) {
         if (args[0] == "yearend") return tarvo::admin::yearEndCommand({args.begin() + 1, args.end()});
         if (args[0] == "company") return tarvo::admin::companyCommand({args.begin() + 1, args.end()});
         if (args[0] == "year") return tarvo::admin::yearCommand({args.begin() + 1, args.end()});
+        if (args[0] == "ios") return tarvo::admin::openItemsCommand({args.begin() + 1, args.end()});
+        if (args[0] == "kompenzacija") return tarvo::admin::compensationCommand({args.begin() + 1, args.end()});
         if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
         if (args[0] == "assets") return tarvo::admin::assetsCommand({args.begin() + 1, args.end()});
         return usage();

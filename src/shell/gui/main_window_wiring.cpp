@@ -14,6 +14,7 @@
 #include "openitems/gui/card_closing_wiring.h"
 #include "openitems/gui/cash_wiring.h"
 #include "reporting/gui/ledger_wiring.h"
+#include "openitems/gui/open_items_wiring.h"
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -118,6 +119,7 @@ void wireMainWindow(TForm1& window, Session& session) {
     openitems::wireCashDesk(window, session);
     reporting::wireLedgerReports(window, session);
     assets::wireFixedAssets(window, session);
+    wireOpenItems(window, session);
 }
 
 }  // namespace tarvo::shell
