@@ -46,15 +46,20 @@ std::vector<std::string> split(std::string_view text, char separator) {
 
 }  // namespace
 
-std::string viewStatement(std::string_view upit, const TFirma& firma) {
+std::string withCompanyDatabases(std::string_view upit, const TFirma& firma) {
     std::string sql(upit);
-    if (const std::size_t at = findSelect(sql); at != std::string::npos && at + 7 <= sql.size())
-        sql.insert(at + 7, "1 as stavkaOdabrana,");
     replaceAll(sql, "#db_pr#", firma.db_pr);
     replaceAll(sql, "#db_op#", firma.db_op);
     replaceAll(sql, "#db_mat#", firma.db_mat);
     replaceAll(sql, "#db_fin#", firma.db_fin);
     return sql;
+}
+
+std::string viewStatement(std::string_view upit, const TFirma& firma) {
+    std::string sql(upit);
+    if (const std::size_t at = findSelect(sql); at != std::string::npos && at + 7 <= sql.size())
+        sql.insert(at + 7, "1 as stavkaOdabrana,");
+    return withCompanyDatabases(sql, firma);
 }
 
 std::optional<std::string> kindCondition(std::string_view kinds, std::string_view attribute) {

@@ -33,6 +33,9 @@ struct DocumentFilter {
     bool onlyUnprocessed = true;         // "Nudi samo neobrađene"
 };
 
+// The view's statement with the four database-role placeholders replaced by the company year's databases.
+std::string withCompanyDatabases(std::string_view upit, const TFirma& firma);
+
 // The view's statement with "1 as stavkaOdabrana," after its first "select" and the four database-role
 // placeholders replaced by the company year's databases.
 std::string viewStatement(std::string_view upit, const TFirma& firma);
