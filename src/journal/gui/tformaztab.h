@@ -72,6 +72,11 @@ protected:
     // The field that gets the focus in a new or copied record, and in an edited one.
     virtual std::string fieldForNew() const = 0;
     virtual std::string fieldForEdit() const { return fieldForNew(); }
+    // After the data set changed behind the window's back.
+    void reloadShown() {
+        reloadGrid();
+        applyStates();
+    }
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;

@@ -39,14 +39,17 @@ SchemesFixture::SchemesFixture() : pr(prDb.connect()), parameters(localParameter
 }
 
 autopost::SchemePostingContext SchemesFixture::context() {
-    autopost::SchemePostingContext context{fin, firma, work()};
-    context.businessYear = kYear;
-    context.companyParameters = &parameters;
-    context.readGlobal = [this](const std::string& key) { return key == "DefVr_vrstadok" ? globalKinds : std::string(); };
-    context.writeGlobal = [this](const std::string& key, const std::string& value) {
-        if (key == "DefVr_vrstadok") globalKinds = value;
-    };
-    return context;
+    return {fin,
+            firma,
+            work(),
+            kYear,
+            &parameters,
+            true,
+            1,
+            [this](const std::string& key) { return key == "DefVr_vrstadok" ? globalKinds : std::string(); },
+            [this](const std::string& key, const std::string& value) {
+                if (key == "DefVr_vrstadok") globalKinds = value;
+            }};
 }
 
 void SchemesFixture::outgoingInvoice(long long id, long long vdokid, long long fracbr, const std::string& datum,
