@@ -13,6 +13,7 @@
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
 #include "tools/admin_archive.h"
+#include "tools/admin_autopost.h"
 #include "tools/admin_bank.h"
 #include "tools/admin_cash.h"
 #include "tools/admin_report.h"
@@ -38,6 +39,7 @@ int usage() {
         stderr);
     std::fputs(tarvo::admin::kBankUsage, stderr);
     std::fputs(tarvo::admin::kYearEndUsage, stderr);
+    std::fputs(tarvo::admin::kAutopostUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
@@ -151,6 +153,8 @@ int main(int argc, char** argv) {
         if (args[0] == "archive") return tarvo::admin::archiveCommand({args.begin() + 1, args.end()});
         if (args[0] == "yearend") return tarvo::admin::yearEndCommand({args.begin() + 1, args.end()});
         if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
+        if (args[0] == "autopost") return tarvo::admin::autopostCommand({args.begin() + 1, args.end()});
+        if (args[0] == "scheme-install") return tarvo::admin::schemeInstallCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

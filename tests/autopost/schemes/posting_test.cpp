@@ -208,5 +208,22 @@ TEST_F(SchemePosting, TheAutomaticModePostsInvoicesAndSkipsATypeWithoutAView) {
     EXPECT_EQ(count("select count(*) from " + books() + ".nalog"), 2);
 }
 
+TEST_F(SchemePosting, ContributionsOfAPayrollAreRoundedUpAndBalancedOnTheirCost) {
+    db::Connection op = opDb.connect();
+    op.execute("insert into obracun (id, datum, godina, mjesec, vobrid, opis, dnto1, dnto2, dnto3, dntp1, dntp2, dntp3)"
+               " values (4,'2024-03-31',2024,3,1,'mart',170.01,125.00,15.05,60.00,40.04,0)");
+    const long long voucher = openVoucher(9, {});
+    ASSERT_TRUE(runOn(9)->kontiraj().ok());
+    const std::vector<Line> lines = workingLines(voucher);
+    // 310,06 from the gross becomes 310,1; each part is rounded up on its own; a zero part leaves no line.
+    std::vector<std::pair<std::string, long long>> amounts;
+    for (const Line& line : lines) amounts.emplace_back(line.kontoid, toCents(line.duguje - line.potrazuje));
+    const std::vector<std::pair<std::string, long long>> expected{
+        {"5202", 31010}, {"4520", -17010}, {"4522", -12500}, {"4524", -1510},
+        {"4521", -6000}, {"4523", -4010},  {"5203", 10020}};
+    EXPECT_EQ(amounts, expected);
+    expectBalanced(voucher);
+}
+
 }  // namespace
 }  // namespace tarvo::test
