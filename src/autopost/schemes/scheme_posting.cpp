@@ -3,11 +3,9 @@
 #include <map>
 #include <optional>
 
-#include "autopost/document_lines.h"
 #include "autopost/schemes/posting_view.h"
 #include "autopost/schemes/scheme_rules.h"
 #include "data/catalogue/firma.h"
-#include "data/db/error.h"
 #include "data/params/parameter_table.h"
 #include "journal/field_values.h"
 #include "journal/voucher_entry.h"
@@ -17,32 +15,22 @@
 namespace tarvo::autopost {
 namespace {
 
-// Scheme and balancing lines are saved whatever their date; the entry checks it again afterwards.
-class YearCheckOff {
+// Documents written in one statement; a refused batch is written again document by document.
+constexpr std::size_t kBatchDocuments = 500;
+
+// The lines of one document by the scheme lines, in their order.
+class DocumentLines {
 public:
-    explicit YearCheckOff(VoucherEntry& entry) : entry_(entry), was_(entry.lineYearCheck()) { entry.setLineYearCheck(false); }
-    ~YearCheckOff() { entry_.setLineYearCheck(was_); }
-    YearCheckOff(const YearCheckOff&) = delete;
-    YearCheckOff& operator=(const YearCheckOff&) = delete;
+    DocumentLines(const SchemePostingContext& context, const PostingView& view, UserPrompt& prompt)
+        : context_(context), view_(view), prompt_(prompt), contribution_(isContributionView(view)) {}
 
-private:
-    VoucherEntry& entry_;
-    bool was_;
-};
-
-class DocumentPosting {
-public:
-    DocumentPosting(VoucherEntry& entry, const SchemePostingContext& context, const PostingView& view, UserPrompt& prompt)
-        : entry_(entry), context_(context), view_(view), prompt_(prompt), contribution_(isContributionView(view)) {}
-
-    // The document's lines; false after a refused line (the lines saved before it are still there).
-    bool post(const DocumentRow& document, const std::vector<SchemeLine>& schemeLines, int& saved, std::string& refusal) {
+    std::vector<LineInput> build(const DocumentRow& document, const std::vector<SchemeLine>& schemeLines) {
+        std::vector<LineInput> lines;
         double balance = 0;
         std::optional<std::string> debitBalancing, creditBalancing;
         for (const SchemeLine& line : schemeLines) {
             if (!conditionHolds(line, document)) {
-                for (int j = emptyLinesFor(line.uslov); j > 0; --j)
-                    if (!postEmptyLine(line, document, saved, refusal)) return false;
+                for (int j = emptyLinesFor(line.uslov); j > 0; --j) addEmptyLine(line, document, lines);
                 continue;
             }
             if (isBalancing(line.aduguje)) {
@@ -63,12 +51,12 @@ public:
                 input.potrazuje = roundContribution(input.potrazuje, context_.virmZaokDec, context_.virmZaokNavise);
             }
             if (isZeroAmount(input.duguje) && isZeroAmount(input.potrazuje)) continue;
-            if (!write(input, saved, refusal)) return false;
             balance += input.duguje - input.potrazuje;
+            lines.push_back(std::move(input));
         }
-        if (debitBalancing && !write(balancing(document, *debitBalancing, -balance, 0), saved, refusal)) return false;
-        if (creditBalancing && !write(balancing(document, *creditBalancing, 0, balance), saved, refusal)) return false;
-        return true;
+        if (debitBalancing) lines.push_back(balancing(document, *debitBalancing, -balance, 0));
+        if (creditBalancing) lines.push_back(balancing(document, *creditBalancing, 0, balance));
+        return lines;
     }
 
 private:
@@ -95,23 +83,14 @@ private:
         return input;
     }
 
-    bool postEmptyLine(const SchemeLine& line, const DocumentRow& document, int& saved, std::string& refusal) {
+    // Empty lines are the only ones whose date must fall in the business year.
+    void addEmptyLine(const SchemeLine& line, const DocumentRow& document, std::vector<LineInput>& lines) {
         LineInput input = base(line, document);
         if (!input.datum || static_cast<int>(input.datum->year()) != context_.businessYear) {
             prompt_.message(*input.opis + " - Datum stavke neprihvatljiv - ne pripada tekućoj poslovnoj godini!");
-            return true;
+            return;
         }
-        return write(input, saved, refusal);
-    }
-
-    bool write(const LineInput& input, int& saved, std::string& refusal) {
-        const EntryResult result = entry_.addLine(input);
-        if (!result) {
-            refusal = result.message;
-            return false;
-        }
-        ++saved;
-        return true;
+        lines.push_back(std::move(input));
     }
 
     int emptyLinesFor(const std::string& condition) {
@@ -125,7 +104,6 @@ private:
         return count;
     }
 
-    VoucherEntry& entry_;
     const SchemePostingContext& context_;
     const PostingView& view_;
     UserPrompt& prompt_;
@@ -133,6 +111,39 @@ private:
     std::string lastPlainValue_;  // not reset between documents
     std::map<std::string, int> emptyLines_;
 };
+
+struct BuiltDocument {
+    long long key = 0;
+    std::string shownKey;
+    std::vector<LineInput> lines;
+};
+
+// A document's lines all or none; a refused document stays unprocessed.
+void writeDocument(VoucherEntry& entry, const BuiltDocument& document, UserPrompt& prompt, PostingCount& counted) {
+    const EntryResult written = entry.addLines(document.lines);
+    if (written) {
+        ++counted.documents;
+        counted.lines += static_cast<int>(document.lines.size());
+        return;
+    }
+    counted.unprocessed.push_back(document.key);
+    prompt.message("Dokument " + document.shownKey + " nije kontiran: nijedna njegova stavka nije upisana.\n" +
+                   written.message);
+}
+
+// The batch in one statement; when that is refused, document by document.
+EntryResult writeBatch(VoucherEntry& entry, std::vector<BuiltDocument>& batch, UserPrompt& prompt, PostingCount& counted) {
+    std::vector<LineInput> all;
+    for (const BuiltDocument& document : batch) all.insert(all.end(), document.lines.begin(), document.lines.end());
+    if (entry.addLines(all)) {
+        counted.documents += static_cast<int>(batch.size());
+        counted.lines += static_cast<int>(all.size());
+    } else {
+        for (const BuiltDocument& document : batch) writeDocument(entry, document, prompt, counted);
+    }
+    batch.clear();
+    return entry.isVoucherOpen() ? EntryResult::done() : EntryResult::failed("Nalog više nije otvoren.");
+}
 
 }  // namespace
 
@@ -142,31 +153,16 @@ EntryResult postDocuments(VoucherEntry& entry, const SchemePostingContext& conte
     PostingCount local;
     PostingCount& counted = count ? *count : local;
     if (!entry.voucherId()) return EntryResult::refused();
-    DocumentPosting posting(entry, context, view, prompt);
+    DocumentLines builder(context, view, prompt);
+    std::vector<BuiltDocument> batch;
     EntryResult outcome = EntryResult::done();
-    {
-        YearCheckOff yearCheck(entry);
-        try {
-            for (const std::size_t row : rows) {
-                const DocumentRow document(documents, row);
-                int saved = 0;
-                std::string refusal;
-                if (posting.post(document, schemeLines, saved, refusal)) {
-                    ++counted.documents;
-                    counted.lines += saved;
-                    continue;
-                }
-                removeDocumentLines(entry, context.connection, context.workDatabase, view.id, document.idbroj());
-                counted.unprocessed.push_back(document.idbroj());
-                prompt.message("Dokument " + document.text("idbroj") +
-                               " nije kontiran: server je odbio njegovu stavku i nijedna njegova stavka nije zadržana.\n" +
-                               refusal);
-            }
-        } catch (const db::DbError& error) {
-            prompt.message(error.what());
-            outcome = EntryResult::failed(error.what());
-        }
+    for (const std::size_t row : rows) {
+        const DocumentRow document(documents, row);
+        batch.push_back({document.idbroj(), document.text("idbroj"), builder.build(document, schemeLines)});
+        if (batch.size() == kBatchDocuments) outcome = writeBatch(entry, batch, prompt, counted);
+        if (!outcome) break;
     }
+    if (outcome && !batch.empty()) outcome = writeBatch(entry, batch, prompt, counted);
     entry.RekalkUkupno();
     return outcome;
 }
