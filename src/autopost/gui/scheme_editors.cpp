@@ -175,7 +175,7 @@ void TFormAzDSFKIDok::closePicker() {
     grid()->setEnabled(gridWasEnabled_);
     inputPanel()->setEnabled(inputWasEnabled_);
     // The lines may have changed: the window shows them again.
-    reloadShown();
+    reloadGrid();
 }
 
 void openViewEditor(TDataModule1& data, UserPrompt& prompt, const TFirma& firma, const CatalogueNames& names,

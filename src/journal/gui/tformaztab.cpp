@@ -92,6 +92,7 @@ void TFormAzTab::buildGrid() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->horizontalHeader()->setSectionsClickable(true);
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->installEventFilter(this);
     // A useful number of rows stays in view however tall the record's fields are.
     constexpr int kVisibleRows = 8;
@@ -170,14 +171,19 @@ void TFormAzTab::showRecord() { inputs_.load(*editor_); }
 
 void TFormAzTab::reloadGrid() {
     syncingGrid_ = true;
+    const int column = std::max(grid_->currentIndex().column(), 0);
     model_->reload();
     const db::Dataset& dataset = editor_->dataset();
     if (dataset.isOpen() && !dataset.eof()) {
-        const int column = std::max(grid_->currentIndex().column(), 0);
         grid_->setCurrentIndex(model_->index(static_cast<int>(dataset.position()), column));
     }
     syncingGrid_ = false;
     showRecord();
+}
+
+std::string TFormAzTab::currentGridField() const {
+    const int section = grid_->currentIndex().column();
+    return section >= 0 && section < model_->columnCount() ? model_->columnName(section) : std::string();
 }
 
 void TFormAzTab::onCurrentRowChanged(int row) {
