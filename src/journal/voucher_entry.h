@@ -202,6 +202,8 @@ public:
     // shown, when a value does not fit its column ("Stavka N: ...") or the server refuses the statement; the
     // caller says what the lines were. No year check and no balance control.
     EntryResult addLines(const std::vector<LineInput>& lines);
+    // Why addLines would refuse the line (a value that does not fit its column); nothing when it fits.
+    std::optional<std::string> lineRefusal(const LineInput& line);
 
 private:
     void setMode(EntryMode mode) { mode_ = mode; }

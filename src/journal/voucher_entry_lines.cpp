@@ -234,10 +234,7 @@ std::string number(const std::optional<long long>& value) { return value ? std::
 
 }  // namespace
 
-EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
-    if (mode_ != EntryMode::Laviranje || !voucherId_) return EntryResult::refused();
-    if (input.empty()) return EntryResult::done();
-    const long long id = *voucherId_;
+std::optional<std::string> VoucherEntry::lineRefusal(const LineInput& line) {
     const std::vector<db::Column>& columns = lines().columns();
     auto refusalOf = [&columns](const char* name, const std::optional<std::string>& text) -> std::optional<std::string> {
         if (!text) return std::nullopt;
@@ -245,6 +242,17 @@ EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
             if (db::sameName(column.name, name)) return db::valueRefusal(column, db::Value(*text));
         return std::nullopt;
     };
+    for (const auto& [name, text] : {std::pair{"dokument", line.dokument}, std::pair{"opis", line.opis},
+                                     std::pair{"kontoid", std::optional<std::string>(line.kontoid)},
+                                     std::pair{"v1", line.v1}, std::pair{"v2", line.v2}, std::pair{"v3", line.v3}})
+        if (std::optional<std::string> refusal = refusalOf(name, text)) return refusal;
+    return std::nullopt;
+}
+
+EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
+    if (mode_ != EntryMode::Laviranje || !voucherId_) return EntryResult::refused();
+    if (input.empty()) return EntryResult::done();
+    const long long id = *voucherId_;
     double duguje = 0, potrazuje = 0;
     try {
         long long rbr = nextLineNumber(working_.MyConnection1(), working_.databaseName(), id);
@@ -253,20 +261,14 @@ EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
                           "v1,v2,v3) values ";
         for (std::size_t i = 0; i < input.size(); ++i) {
             const LineInput& line = input[i];
-            const std::optional<std::string> dokument = line.dokument.value_or("");
-            const std::optional<std::string> opis = line.opis.value_or("");
-            const std::optional<std::string> v1 = line.v1.value_or("");
-            for (const auto& [name, text] : {std::pair{"dokument", dokument}, std::pair{"opis", opis},
-                                             std::pair{"kontoid", std::optional<std::string>(line.kontoid)},
-                                             std::pair{"v1", v1}, std::pair{"v2", line.v2}, std::pair{"v3", line.v3}})
-                if (const std::optional<std::string> refusal = refusalOf(name, text))
-                    return EntryResult::refused("Stavka " + std::to_string(i + 1) + ": " + *refusal);
+            if (const std::optional<std::string> refusal = lineRefusal(line))
+                return EntryResult::refused("Stavka " + std::to_string(i + 1) + ": " + *refusal);
             sql += (i ? "," : "") + std::string("(") + std::to_string(id) + "," + std::to_string(rbr++) + "," +
-                   literal(dokument) + ",\"" + formatIsoDate(line.datum.value_or(today())) + "\"," + literal(opis) + "," +
-                   literal(line.kontoid) + "," + std::to_string(line.partnerid) + "," +
-                   roundedDecimalText(line.duguje, 2) + "," + roundedDecimalText(line.potrazuje, 2) + "," +
-                   number(line.fpogidokid) + "," + number(line.idokid) + "," + literal(v1) + "," + literal(line.v2) +
-                   "," + literal(line.v3) + ")";
+                   literal(line.dokument.value_or("")) + ",\"" + formatIsoDate(line.datum.value_or(today())) + "\"," +
+                   literal(line.opis.value_or("")) + "," + literal(line.kontoid) + "," + std::to_string(line.partnerid) +
+                   "," + roundedDecimalText(line.duguje, 2) + "," + roundedDecimalText(line.potrazuje, 2) + "," +
+                   number(line.fpogidokid) + "," + number(line.idokid) + "," + literal(line.v1.value_or("")) + "," +
+                   literal(line.v2) + "," + literal(line.v3) + ")";
             duguje += line.duguje;
             potrazuje += line.potrazuje;
         }

@@ -15,8 +15,8 @@
 namespace tarvo::autopost {
 namespace {
 
-// Documents written in one statement; a refused batch is written again document by document.
-constexpr std::size_t kBatchDocuments = 500;
+// Documents written in one statement; a batch the server refuses is written again document by document.
+constexpr std::size_t kBatchDocuments = 5000;
 
 // The lines of one document by the scheme lines, in their order.
 class DocumentLines {
@@ -118,6 +118,17 @@ struct BuiltDocument {
     std::vector<LineInput> lines;
 };
 
+std::optional<std::string> refusalOf(VoucherEntry& entry, const BuiltDocument& document) {
+    for (const LineInput& line : document.lines)
+        if (std::optional<std::string> refusal = entry.lineRefusal(line)) return refusal;
+    return std::nullopt;
+}
+
+void refuse(const BuiltDocument& document, const std::string& why, UserPrompt& prompt, PostingCount& counted) {
+    counted.unprocessed.push_back(document.key);
+    prompt.message("Dokument " + document.shownKey + " nije kontiran: nijedna njegova stavka nije upisana.\n" + why);
+}
+
 // A document's lines all or none; a refused document stays unprocessed.
 void writeDocument(VoucherEntry& entry, const BuiltDocument& document, UserPrompt& prompt, PostingCount& counted) {
     const EntryResult written = entry.addLines(document.lines);
@@ -126,9 +137,7 @@ void writeDocument(VoucherEntry& entry, const BuiltDocument& document, UserPromp
         counted.lines += static_cast<int>(document.lines.size());
         return;
     }
-    counted.unprocessed.push_back(document.key);
-    prompt.message("Dokument " + document.shownKey + " nije kontiran: nijedna njegova stavka nije upisana.\n" +
-                   written.message);
+    refuse(document, written.message, prompt, counted);
 }
 
 // The batch in one statement; when that is refused, document by document.
@@ -158,7 +167,12 @@ EntryResult postDocuments(VoucherEntry& entry, const SchemePostingContext& conte
     EntryResult outcome = EntryResult::done();
     for (const std::size_t row : rows) {
         const DocumentRow document(documents, row);
-        batch.push_back({document.idbroj(), document.text("idbroj"), builder.build(document, schemeLines)});
+        BuiltDocument built{document.idbroj(), document.text("idbroj"), builder.build(document, schemeLines)};
+        if (const std::optional<std::string> refusal = refusalOf(entry, built)) {
+            refuse(built, *refusal, prompt, counted);
+            continue;
+        }
+        batch.push_back(std::move(built));
         if (batch.size() == kBatchDocuments) outcome = writeBatch(entry, batch, prompt, counted);
         if (!outcome) break;
     }
