@@ -29,14 +29,6 @@ void addLookup(journal::RecordInputs& inputs, QFormLayout* form, const std::stri
                      [combo](const std::string& key) { combo->showKey(db::Value(key)); });
 }
 
-QPushButton* addButton(QFormLayout* form, const QString& caption, const QString& hint = {}) {
-    auto* button = new QPushButton(caption);
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    form->addRow(button);
-    return button;
-}
-
 }  // namespace
 
 TFormAzFPogIDok::TFormAzFPogIDok(SchemeBooks books, UserPrompt& prompt, QWidget* parent)
@@ -52,8 +44,7 @@ TFormAzFPogIDok::TFormAzFPogIDok(SchemeBooks books, UserPrompt& prompt, QWidget*
     addLookup(inputs(), group, "vnalid", "vnalid", books.data.MyTable_vrstanal());
     inputs().addLine(group, editor(), "atributvrste", QString::fromUtf8("atribut vrste dokumenta"));
     inputs().addLine(group, editor(), "koloneZaPregled", "koloneZaPregled");
-    copy_ = addButton(group, QString::fromUtf8("kopiraj u druge firme"), QString::fromUtf8("kopiranje pogleda u druge firme"));
-    connect(copy_, &QPushButton::clicked, this, &TFormAzFPogIDok::kopirajUDrugeFirme);
+    gridMenu()->addAction(QString::fromUtf8("kopiranje pogleda u druge firme"), this, &TFormAzFPogIDok::kopirajUDrugeFirme);
 }
 
 void TFormAzFPogIDok::kopirajUDrugeFirme() {
@@ -70,14 +61,10 @@ TFormAzSFKIDok::TFormAzSFKIDok(SchemeBooks books, UserPrompt& prompt, std::optio
     addLookup(inputs(), group, "fpogidok_id", "fpogidok_id", books.data.MyTable_fpogidok());
     inputs().addLine(group, editor(), "uslov", "uslov");
     inputs().addChoice(group, "aktivna", "aktivna", {{"da", "da"}, {"ne", "ne"}});
-    QFormLayout* options = addInputGroup(QString::fromUtf8("Opcije"));
-    connect(addButton(options, QString::fromUtf8("Detalji šeme")), &QPushButton::clicked, this,
-            &TFormAzSFKIDok::detaljiSeme);
-    connect(addButton(options, QString::fromUtf8("kopiraj kao novu"), QString::fromUtf8("kopiranje šeme u druge firme")),
-            &QPushButton::clicked, this, &TFormAzSFKIDok::kopirajKaoNovu);
-    connect(addButton(options, QString::fromUtf8("kopiraj i zamijeni"),
-                      QString::fromUtf8("kopiraj i pri tome zamijeni postojeću šemu i detalje")),
-            &QPushButton::clicked, this, &TFormAzSFKIDok::kopirajIZamijeni);
+    gridMenu()->addAction(QString::fromUtf8("Detalji šeme"), this, &TFormAzSFKIDok::detaljiSeme);
+    gridMenu()->addAction(QString::fromUtf8("kopiranje šeme u druge firme"), this, &TFormAzSFKIDok::kopirajKaoNovu);
+    gridMenu()->addAction(QString::fromUtf8("kopiraj i pri tome zamijeni postojeću šemu i detalje"), this,
+                          &TFormAzSFKIDok::kopirajIZamijeni);
 }
 
 SchemeEditor& TFormAzSFKIDok::schemes() { return static_cast<SchemeEditor&>(editor()); }
@@ -121,9 +108,7 @@ TFormAzDSFKIDok::TFormAzDSFKIDok(SchemeBooks books, UserPrompt& prompt, long lon
                            [combo](const std::string& text) { combo->setEditText(q(text)); });
     }
     inputs().addLine(group, editor(), "redoslijed", "redoslijed");
-    QFormLayout* options = addInputGroup(QString::fromUtf8("Opcije"));
-    connect(addButton(options, QString::fromUtf8("kopiraj detalje iz druge šeme")), &QPushButton::clicked, this,
-            &TFormAzDSFKIDok::kopirajDetalje);
+    gridMenu()->addAction(QString::fromUtf8("kopiraj detalje iz druge šeme"), this, &TFormAzDSFKIDok::kopirajDetalje);
 
     picker_ = new QWidget(this);
     picker_->setObjectName("pickerSeme");

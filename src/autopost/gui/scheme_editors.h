@@ -1,5 +1,6 @@
 #pragma once
-// The windows of the views, schemes and scheme lines, on the generic table window.
+// The windows of the views, schemes and scheme lines, on the generic table window; their own commands are
+// in the grid's menu.
 #include <optional>
 #include <string>
 
@@ -9,7 +10,6 @@
 class QComboBox;
 class QDialog;
 class QListWidget;
-class QPushButton;
 
 namespace tarvo::autopost {
 
@@ -18,14 +18,10 @@ class TFormAzFPogIDok : public journal::TFormAzTab {
     Q_OBJECT
 public:
     TFormAzFPogIDok(SchemeBooks books, UserPrompt& prompt, QWidget* parent = nullptr);
-    QPushButton* copyButton() const { return copy_; }
     void kopirajUDrugeFirme();
 
 protected:
     std::string fieldForNew() const override { return "opis"; }
-
-private:
-    QPushButton* copy_ = nullptr;
 };
 
 // "ŠEME FINANSIJSKOG KNJIŽENJA IZVORNIH DOKUMENATA": all schemes, or those of one view.

@@ -1,5 +1,7 @@
 #include "autopost/gui/scheme_wiring.h"
 
+#include <QStatusBar>
+
 #include "autopost/gui/scheme_editors.h"
 #include "autopost/gui/tform6.h"
 #include "autopost/schemes/automatic_mode.h"
@@ -37,8 +39,14 @@ void automaticPostingOnActivation(shell::TForm1& window, Session& session) {
         session.entry().isVoucherOpen())
         return;
     running = true;
+    AutomaticOutcome outcome;
     automatskiKontiraj(session.entry(), postingContext(session, window.settings()), automaticTypes(window.settings()),
-                       tarvo::today(), session.prompt());
+                       tarvo::today(), session.prompt(), &outcome);
+    if (!outcome.postedVouchers.empty()) {
+        QString posted;
+        for (const long long id : outcome.postedVouchers) posted += (posted.isEmpty() ? "" : ", ") + QString::number(id);
+        window.statusBar()->showMessage(QString::fromUtf8("Automatsko kontiranje: ažurirani nalozi %1").arg(posted));
+    }
     if (auto* panel = window.findChild<journal::VoucherPanel*>()) panel->refresh();
     running = false;
 }

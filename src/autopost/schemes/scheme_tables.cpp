@@ -10,6 +10,15 @@
 namespace tarvo::autopost {
 namespace {
 
+// The table a lookup column reads, so that the grid shows the looked-up text.
+void openLookup(db::Dataset& table) {
+    try {
+        if (!table.isOpen()) table.open();
+    } catch (const db::DbError&) {
+        // The column stays empty; the editor's own table reports its trouble.
+    }
+}
+
 std::vector<FinanceDatabase> targetsOf(const SchemeBooks& books) {
     return otherFinanceDatabases(books.data.MyConnection2(), books.names.ex, books.firma.db_fin);
 }
@@ -19,7 +28,9 @@ std::vector<FinanceDatabase> targetsOf(const SchemeBooks& books) {
 ViewEditor::ViewEditor(SchemeBooks books, UserPrompt& prompt)
     : TableEditor(books.data.MyTable_fpogidok(), books.data.MyConnection2(), prompt,
                   {kCaption, {"id", "opis", "opisVrsteNaloga", "atributvrste", "koloneZaPregled", "upit"}, {}}),
-      books_(std::move(books)) {}
+      books_(std::move(books)) {
+    openLookup(books_.data.MyTable_vrstanal());
+}
 
 std::optional<CopyToAllResult> ViewEditor::kopirajUDrugeFirme(const CopyToAllProgress& progress) {
     if (editing()) {
@@ -42,6 +53,7 @@ SchemeEditor::SchemeEditor(SchemeBooks books, UserPrompt& prompt, std::optional<
     : TableEditor(books.data.MyTable_sfkidok(), books.data.MyConnection2(), prompt,
                   {kCaption, {"id", "opis", "fpogidok_id", "opisPogleda", "uslov", "aktivna"}, {}}),
       books_(std::move(books)) {
+    openLookup(books_.data.MyTable_fpogidok());
     if (viewId) dataset().setFilter([id = *viewId](const db::Dataset& d) { return d.asInt("fpogidok_id") == id; });
     else dataset().clearFilter();
 }
@@ -94,6 +106,7 @@ SchemeLineEditor::SchemeLineEditor(SchemeBooks books, UserPrompt& prompt, long l
                    {}}),
       books_(std::move(books)),
       schemeId_(schemeId) {
+    openLookup(books_.data.MyTable_sfkidok());
     dataset().setFilter([schemeId](const db::Dataset& d) { return d.asInt("sfkidok_id") == schemeId; });
 }
 

@@ -77,6 +77,7 @@ TEST_F(SchemeEditors, SchemesSeenFromAViewAreOnlyThatViewsAndAddingOneStartsWith
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_EQ(window.grid()->model()->rowCount(), 1);
+        EXPECT_EQ(window.editor().dataset().asString("opisPogleda"), "Ulazne fakture (dobavljači, PDV, trošak)");
         window.dodaj();
         window.kopirajKaoNovu();
         EXPECT_EQ(company().prompt.messages.back(), autopost::kEditingFirst);
