@@ -49,6 +49,36 @@ TEST(TransferWindows, OpeningBalancesOnceThroughTheWindow) {
     EXPECT_EQ(c.scalar("select count(*) from " + nova.db_fin + ".nalog").asInt(), 1);
 }
 
+TEST(TransferWindows, DefinitionsAreEditedInTheGridOnlyAfterAllowingIt) {
+    test::ArchiveFixture f(5);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    lifecycle::TPrenos window(f.catalogue.dm, f.firma, "stanje");
+    window.show();
+    QTableWidget* grid = window.definicije();
+    ASSERT_GT(grid->rowCount(), 0);
+    const int id = grid->item(0, 0)->text().toInt();
+    const auto column = [&](const QString& title) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->horizontalHeaderItem(c)->text() == title) return c;
+        return -1;
+    };
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    window.omoguciIspravke(true);
+    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    grid->item(0, column("opis"))->setText(QString::fromUtf8("Početna stanja (izmijenjeno)"));
+    EXPECT_EQ(c.scalar("select opis from " + f.catalogue.names.ex + ".prenos where id=" + std::to_string(id)).asString(),
+              "Početna stanja (izmijenjeno)");
+    const std::string vbid = grid->item(0, column("vbid"))->text().toStdString();
+    grid->item(0, column("vbid"))->setText("77");
+    EXPECT_TRUE(said(f.catalogue.prompt, "vbid mora biti broj jedne od baza podataka (tabela vbaze)!"));
+    EXPECT_EQ(grid->item(0, column("vbid"))->text().toStdString(), vbid) << "the stored value is shown again";
+    EXPECT_EQ(c.scalar("select vbid from " + f.catalogue.names.ex + ".prenos where id=" + std::to_string(id)).asString(), vbid);
+    window.omoguciIspravke(false);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
 TEST(TransferWindows, ImportPageOffersTheTargetsVoucherTypesByTheirIds) {
     test::ArchiveFixture f(5);
     ASSERT_TRUE(f.demo.ok());
@@ -60,6 +90,28 @@ TEST(TransferWindows, ImportPageOffersTheTargetsVoucherTypesByTheirIds) {
     EXPECT_EQ(window.vrsteNaloga()->currentText(), "BL/002 - blagajna");
     window.sviNalozi()->setChecked(false);
     EXPECT_TRUE(window.vrsteNaloga()->isEnabled());
+}
+
+TEST(TransferWindows, PartnerReviewShowsNamesAndTakesTypedIds) {
+    std::vector<PartnerMapping> mapping(2);
+    mapping[0] = {12, 5, "prepoznata", "Kupac \"A\" d.o.o.", "Kupac A"};
+    mapping[1] = {13, 41, "novootvorena", "Dobavljač B", "Dobavljač B"};
+    const auto names = [](int id) -> std::optional<std::string> {
+        if (id == 7) return "Treći partner";
+        return std::nullopt;
+    };
+    lifecycle::TFPPPar review(mapping, names);
+    auto* grid = review.findChild<QTableWidget*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(0, 1)->text(), "Kupac \"A\" d.o.o.");
+    EXPECT_EQ(grid->item(0, 3)->text(), "Kupac A");
+    grid->item(0, 2)->setText("7");
+    EXPECT_EQ(grid->item(0, 3)->text(), QString::fromUtf8("Treći partner"));
+    grid->item(1, 2)->setText("999");
+    EXPECT_EQ(grid->item(1, 3)->text(), "nema takvog partnera");
+    review.findChild<QPushButton*>()->click();
+    EXPECT_EQ(mapping[0].pidnew, 7);
+    EXPECT_EQ(mapping[1].pidnew, 999) << "the merge itself refuses an id the company lacks";
 }
 
 }  // namespace
