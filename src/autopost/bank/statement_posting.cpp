@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "autopost/bank/statement_lines.h"
-#include "autopost/document_lines.h"
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "journal/dataset_reload.h"
 #include "journal/field_values.h"
 #include "journal/voucher_entry.h"
 #include "util/user_prompt.h"
@@ -83,8 +83,12 @@ bool claim(const BankPostingContext& context, const std::string& ex, long long i
 
 // A statement whose lines were not all saved leaves none behind and waits again.
 void undoStatement(VoucherEntry& entry, const BankPostingContext& context, const std::string& ex, long long id) {
-    autopost::removeDocumentLines(entry, context.connection, context.workDatabase, kBankStatementView, id);
+    const std::string& work = requireDatabaseName(context.workDatabase);
+    context.connection.execute("delete from " + work + ".konnal where nalogid=" + std::to_string(*entry.voucherId()) +
+                               " and fpogidokid=" + std::to_string(kBankStatementView) +
+                               " and idokid=" + std::to_string(id));
     setStatus(context, ex, id, "ceka na obradu");
+    reloadDataset(entry.lines());
 }
 
 }  // namespace
