@@ -43,9 +43,9 @@ struct PostingCount {
     std::vector<long long> unprocessed;  // documents left out after a refused line
 };
 
-// Posts the documents `rows` (indexes into `documents`) into the voucher open in the entry. A document
-// with a refused line keeps none of its lines and stays unprocessed; the others go on. An error of a
-// statement of the run itself stops it, and what was saved stays.
+// Posts the documents `rows` (indexes into `documents`) into the voucher open in the entry, many documents
+// in one statement. A document whose line does not fit its columns, or whose lines the server refuses, keeps
+// none of its lines and stays unprocessed, with a message naming it; the others go on.
 EntryResult postDocuments(VoucherEntry& entry, const SchemePostingContext& context, const PostingView& view,
                           const db::ResultSet& documents, const std::vector<std::size_t>& rows,
                           const std::vector<SchemeLine>& schemeLines, UserPrompt& prompt, PostingCount* count = nullptr);
