@@ -34,6 +34,10 @@ public:
     QButtonGroup* addChoice(QFormLayout* layout, const std::string& field, const QString& caption,
                             const std::vector<Choice>& items);
 
+    // Any other input (a memo, an editable list): the caller reads and writes its text.
+    void addCustom(QFormLayout* layout, const std::string& field, const QString& label, QWidget* input,
+                   std::function<std::string()> read, std::function<void(const std::string&)> write);
+
     void load(const tables::TableEditor& editor);
     // False, with the focus on the input, when one of them holds no value of its column.
     bool store(tables::TableEditor& editor);

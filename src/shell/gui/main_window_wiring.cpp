@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "assets/gui/assets_wiring.h"
+#include "autopost/gui/scheme_wiring.h"
 #include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
@@ -68,17 +69,19 @@ void wireMainWindow(TForm1& window, Session& session) {
                      [&window](const QString& text) { window.statusBar()->showMessage(text); });
 
     autopost::wireBankPosting(window, session);
+    autopost::wireSchemePosting(window, session);
     openitems::wireBankStatements(window, session);
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
     lifecycle::wireArchives(window, session);
     lifecycle::wireCompanyWindows(window, session);
 
-    window.setActivationHook([&session, panel](bool applicationBecameActive) {
+    window.setActivationHook([&window, &session, panel](bool applicationBecameActive) {
         // An open voucher is never reset: settings reach the entry, and the entry goes idle, only while none is open.
         if (applicationBecameActive && !session.entry().isVoucherOpen()) {
             session.entry().setSettings(session.journalSettings());
             panel->resetIfIdle();
+            autopost::automaticPostingOnActivation(window, session);
         }
     });
 
