@@ -82,6 +82,13 @@ class TMyRep {
   void endRun() { busy_ = false; }
   bool busy() const { return busy_; }
 
+  // Sub-detail queries (at most two): in `sql`, "#" + the column named by the key "GroupForOnePage" + "#"
+  // is replaced by that column's value in the row the header sees. A header item "ds.<n>.<column>" prints
+  // once for every row of query n, `perRow` to a line `step` inches apart, each line `razmakd` lower.
+  // False (nothing registered) when two are registered already or `perRow` is below 1.
+  bool dodajSpecUpit(const std::string& sql, int perRow, double step);
+  void ukloniSpecUpite() { specUpiti_.clear(); }
+
   // Writes the report (or every master's block) into `file`; false with a message when nothing was
   // written ("Nema podataka za izvještaj!", a failed form, a failed write).
   bool writePdf(const std::filesystem::path& file, bool landscape, int rotation);
@@ -117,7 +124,14 @@ class TMyRep {
   const RunState& stateBefore(int page);
   void drawPage(ReportSurface* surface, int page, RunState& state);
   void publishTotals(const RunState& state);
-  const db::ResultSet& sectionResult(const std::string& sql);
+  struct SpecUpit {
+    std::string sql;
+    int perRow = 1;
+    double step = 0;
+  };
+  const db::ResultSet& sectionResult(const std::string& sql, const std::string& failure = "CrtajStranu(): GREŠKA! UPIT:\r\n");
+  // A header item of a sub-detail query ("ds.<n>.<column>"): printed once per row of that query.
+  void printSubDetail(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
 
   void MyPrint(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
   void MyDraw(ReportSurface& surface, const TDefIz& item, double offsetY);
@@ -148,6 +162,7 @@ class TMyRep {
   std::vector<std::optional<std::size_t>> detailColumns_;
   std::vector<RunState> pageStart_;  // state at the start of page i+1
   std::map<std::string, db::ResultSet> sectionResults_;
+  std::vector<SpecUpit> specUpiti_;
   long long rbr_ = 0;
   long long rbrp_ = 0;
   int currentPage_ = 0;
