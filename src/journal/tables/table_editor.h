@@ -117,8 +117,8 @@ public:
     // The column of the table, or null for lookup fields and unknown names.
     const db::Column* column(std::string_view field) const;
 
-    void snimiTabeluUFajl();
-    void ucitajTabeluIzFajla();
+    virtual void snimiTabeluUFajl();
+    virtual void ucitajTabeluIzFajla();
     std::filesystem::path tableFile() const;
     // Ctrl+P: the PDF print, opened in the viewer when asked.
     bool stampaj(const std::filesystem::path& output = "my_preview.pdf", bool openViewer = true);
