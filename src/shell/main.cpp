@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 #include "data/catalogue/credentials.h"
 #include "data/gui/tform_izbor_firme.h"
@@ -18,8 +17,8 @@ namespace {
 
 constexpr unsigned kDefaultPort = 3306;
 
-int fail(const QString& text) {
-    QMessageBox::critical(nullptr, tarvo::shell::kApplicationName, text);
+int fail(const std::string& text) {
+    tarvo::ui::QtPrompt().message(text);
     return 1;
 }
 
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
         line = tarvo::registrujParametre(args);
         server = serverFor(line);
     } catch (const std::exception& error) {
-        return fail(QString::fromStdString(error.what()));
+        return fail(error.what());
     }
     QDir::setCurrent(QString::fromStdString(tarvo::familyFolder().string()));
 
@@ -73,7 +72,7 @@ int main(int argc, char** argv) {
         }
         if (!firma || !session.openCompany(*firma)) return session.terminating() ? 1 : 0;
     } catch (const std::exception& error) {
-        return fail(QString::fromStdString(error.what()));
+        return fail(error.what());
     }
 
     tarvo::TDataModule1& data = session.data();

@@ -92,6 +92,7 @@ void TFormAzTab::buildGrid() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->horizontalHeader()->setSectionsClickable(true);
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->installEventFilter(this);
     // A useful number of rows stays in view however tall the record's fields are.
     constexpr int kVisibleRows = 8;

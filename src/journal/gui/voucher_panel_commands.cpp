@@ -72,7 +72,11 @@ void VoucherPanel::focusForMode() {
     switch (entry_.controls().focus) {
         case EntryFocus::VoucherType: typeName_->setFocus(); break;
         case EntryFocus::VoucherTypeId2: vnalid2_->setFocus(); break;
-        case EntryFocus::LineDescription: lineOpis_->setFocus(); break;
+        case EntryFocus::LineDescription:
+            // A carried-over description is selected, so that typing replaces it as in every list of the program.
+            lineOpis_->setFocus();
+            lineOpis_->selectAll();
+            break;
         case EntryFocus::NewLineButton: newLine_->setFocus(); break;
     }
 }

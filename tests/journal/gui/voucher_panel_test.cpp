@@ -259,6 +259,53 @@ TEST_F(VoucherPanelTest, AVoucherTypedThroughTheWidgetsIsPostedIntoTheBooks) {
     EXPECT_TRUE(company.prompt.messages.empty()) << company.prompt.messages.front();
 }
 
+TEST_F(VoucherPanelTest, TypingOnANewLineReplacesTheCarriedOverDescription) {
+    startVoucher(6);
+    press("BitBtn3");
+    type("DBEdit9", "uplata kupca");
+    type("DBEdit12", "2000");
+    type("DBEdit14", "10,00");
+    press("BitBtn2");
+    press("BitBtn3");
+    auto* description = control<QLineEdit>("DBEdit9");
+    ASSERT_EQ(focusName(), "DBEdit9");
+    EXPECT_EQ(description->text(), "uplata kupca");
+    QTest::keyClicks(description, "isplata");
+    EXPECT_EQ(description->text(), "isplata");
+}
+
+TEST_F(VoucherPanelTest, AmountColumnsStayInViewOnA1024PixelScreen) {
+    window.resize(1024, 700);
+    startVoucher(6);
+    const std::string longText(80, 'x');
+    for (const char* konto : {"2000", "4320"}) {
+        press("BitBtn3");
+        type("DBEdit9", QString::fromStdString(longText));
+        type("DBEdit12", konto);
+        type(std::string(konto) == "2000" ? "DBEdit14" : "DBEdit15", "1.234.567,89");
+        press("BitBtn2");
+        ASSERT_EQ(entry->mode(), EntryMode::Laviranje) << konto;
+    }
+    QApplication::processEvents();
+    auto* grid = control<QTableWidget>("DBGrid1");
+    const int visibleWidth = grid->viewport()->width();
+    struct AmountColumn {
+        const char* title;
+        int rowWithAmount;
+    };
+    for (const auto& [title, row] : {AmountColumn{"Duguje", 0}, AmountColumn{"Potražuje", 1}}) {
+        int column = -1;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->horizontalHeaderItem(c)->text() == QString::fromUtf8(title)) column = c;
+        ASSERT_GE(column, 0) << title;
+        const int right = grid->columnViewportPosition(column) + grid->columnWidth(column);
+        EXPECT_LE(right, visibleWidth) << title << " is cut off or scrolled out of view";
+        const QString amount = grid->item(row, column)->text();
+        EXPECT_EQ(amount, "1.234.567,89");
+        EXPECT_GE(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(amount)) << title;
+    }
+}
+
 TEST_F(VoucherPanelTest, IspraviPicksAPostedVoucherOfTheChosenType) {
     db::Connection& fin = data().MyConnection2();
     fin.execute("replace into nalog (id, vnalid, oznaka, opis, datum, ukdug, ukpot) values "
