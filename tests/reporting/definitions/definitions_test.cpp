@@ -10,6 +10,7 @@
 #include "journal/tables/table_file.h"
 #include "report_fixture.h"
 #include "reporting/definitions/definition_items.h"
+#include "reporting/definitions/report_designer.h"
 #include "reporting/definitions/report_list_editor.h"
 
 namespace tarvo::test {
@@ -96,17 +97,75 @@ TEST_F(Definitions, CopyAReportUnderANewNumber) {
 }
 
 // The heading edited in the designer's item is what the next run prints.
-TEST_F(Definitions, AnEditedHeadingIsPrintedByTheNextRun) {
+TEST_F(Definitions, AnItemEditedInTheDesignerIsPrintedByTheNextRun) {
+  reports::ReportDesigner designer(rep, connection, db.name(), prompt);
+  ASSERT_TRUE(designer.Reload(43));
   EXPECT_TRUE(contains(firstPage(43), "SUBANALITIČKA KARTICA"));
-  db::Dataset items = db::Dataset::query(connection, "select * from defiz where iid=43", "defiz");
-  items.open();
+  ASSERT_TRUE(designer.Reload(43));
+  db::Dataset& items = designer.items().dataset();
+  EXPECT_EQ(items.recordCount(), 3u);
   ASSERT_TRUE(items.locate("sekcija", "h"));
-  items.edit();
-  items.setField("opis", db::Value("KARTICA KONTA"));
-  items.post();
-  const std::vector<std::string> texts = firstPage(43);
-  EXPECT_TRUE(contains(texts, "KARTICA KONTA"));
-  EXPECT_FALSE(contains(texts, "SUBANALITIČKA KARTICA"));
+  ASSERT_TRUE(designer.items().ispravka());
+  ASSERT_TRUE(designer.items().setInput("opis", "KARTICA KONTA"));
+  ASSERT_TRUE(designer.items().potvrdi().saved);
+
+  designer.setTestKeys({{"p1", "2000"}});
+  const fs::path pdf = outputFile("probni.pdf");
+  ASSERT_TRUE(designer.probniIspis(pdf)) << (prompt.messages.empty() ? "" : prompt.messages.back());
+  const std::string text = pdfText(pdf);
+  EXPECT_NE(text.find("KARTICA KONTA"), std::string::npos) << text;
+  EXPECT_EQ(text.find("SUBANALITIČKA"), std::string::npos);
+  EXPECT_NE(text.find("2000"), std::string::npos);
+}
+
+TEST_F(Definitions, DesignerSavesTheDefinitionRow) {
+  reports::ReportDesigner designer(rep, connection, db.name(), prompt);
+  ASSERT_TRUE(designer.Reload(43));
+  ASSERT_TRUE(designer.definition().ispravka());
+  ASSERT_TRUE(designer.definition().setInput("naziv", "Kartica konta"));
+  ASSERT_TRUE(designer.definition().setInput("razmakd", "0,25"));
+  ASSERT_TRUE(designer.snimiParametre());
+  EXPECT_EQ(rep.definition().naziv, "Kartica konta");
+  EXPECT_DOUBLE_EQ(rep.definition().razmakd, 0.25);
+  EXPECT_FALSE(designer.definition().editing());
+}
+
+// "+ (INSERT)" on a freshly created definition gives an item of that definition.
+TEST_F(Definitions, DesignerNewReportAndItsFirstItem) {
+  reports::ReportDesigner designer(rep, connection, db.name(), prompt);
+  ASSERT_TRUE(designer.Reload(43));
+  ASSERT_TRUE(designer.otvoriNoviIzvjestaj());
+  const int created = designer.report();
+  EXPECT_GT(created, 50);
+  EXPECT_EQ(rep.definition().id, created);
+  ASSERT_TRUE(designer.novaStavka());
+  ASSERT_TRUE(designer.items().setInput("opis", "Naslov"));
+  ASSERT_TRUE(designer.items().potvrdi().saved);
+  EXPECT_EQ(count("select count(*) from defiz where opis='Naslov' and iid=" + std::to_string(created)), 1);
+}
+
+TEST_F(Definitions, DesignerCopiesTheReportAndTakesOverItems) {
+  reports::ReportDesigner designer(rep, connection, db.name(), prompt);
+  ASSERT_TRUE(designer.Reload(43));
+  ASSERT_TRUE(designer.kopirajIzvjestajUNovi());
+  const int copy = designer.report();
+  EXPECT_NE(copy, 43);
+  EXPECT_EQ(designer.items().dataset().recordCount(), 3u);
+  EXPECT_EQ(rep.definition().naziv, "Kartica");
+
+  ASSERT_TRUE(designer.Reload(50));
+  ASSERT_TRUE(designer.preuzmiStavke(43));
+  EXPECT_EQ(designer.items().dataset().recordCount(), 3u);
+  designer.items().dataset().first();
+  ASSERT_TRUE(designer.kopirajStavku(43));
+  EXPECT_EQ(count("select count(*) from defiz where iid=43"), 4);
+
+  prompt.answers = {true};
+  ASSERT_TRUE(designer.brisiStavku());
+  EXPECT_EQ(designer.items().dataset().recordCount(), 2u);
+  const auto list = designer.izvjestaji();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], (std::pair<int, std::string>{43, "Kartica"}));
 }
 
 class DefinitionFiles : public Definitions {
