@@ -7,6 +7,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
+class QPlainTextEdit;
 class QFormLayout;
 class QLineEdit;
 class QWidget;
@@ -33,6 +35,11 @@ public:
     // Radio buttons in a group box with the caption; each item stores its own value.
     QButtonGroup* addChoice(QFormLayout* layout, const std::string& field, const QString& caption,
                             const std::vector<Choice>& items);
+
+    // A multi-line editor (SQL text) under its label; Enter stays a line end in it.
+    QPlainTextEdit* addText(QFormLayout* layout, const std::string& field, const QString& label);
+    // A check box storing "da" when checked and "ne" otherwise.
+    QCheckBox* addCheck(QFormLayout* layout, const std::string& field, const QString& caption);
 
     void load(const tables::TableEditor& editor);
     // False, with the focus on the input, when one of them holds no value of its column.

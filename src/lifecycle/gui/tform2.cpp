@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "journal/gui/code_table_editors.h"
+#include "reporting/gui/report_definition_windows.h"
 #include "shell/startup/session.h"
 #include "yearend/gui/tform_az_sinteza_fin.h"
 
@@ -38,9 +39,10 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
         journal::openKontoEditor(data, prompt, this, "_" + session_.company().orgTip);
     });
     for (const char* later : {"Kreiraj bazu podataka", "Finansijski pogledi na izvorne dokumente",
-                              "Sheme finansijskog knjiženja izvornih dokumenata", "Definicije izvještaja"}) {
+                              "Sheme finansijskog knjiženja izvornih dokumenata"}) {
         add(later, notBuiltYet);
     }
+    add("Definicije izvještaja", [this] { reporting::openReportDesigner(session_, this); });
     add("FINANSIJSKI SINTETIČKI PODACI", [this, &data, &prompt] {
         yearend::openSynthesisEditor(data, prompt, session_.company().orgTip, this);
     });
