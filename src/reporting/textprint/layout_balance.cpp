@@ -53,7 +53,8 @@ void writeGrossBalance(LayoutWriter& writer) {
     const std::string total = row.text("ototal");
     const bool isTotal = !trimmed(total).empty();
     const bool groupTotal = isTotal && total.find("Ukupno grupa") != std::string::npos;
-    if (row.text("kontoid").find("REKAPITULACIJA") != std::string::npos) out.txtNewLine();
+    // Definitions name the recapitulation in the account column or in the total's text.
+    if ((row.text("kontoid") + total).find("REKAPITULACIJA") != std::string::npos) out.txtNewLine();
     if (isTotal) {
       out.boldOn();
       writer.separator(groupTotal);
