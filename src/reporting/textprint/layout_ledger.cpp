@@ -55,7 +55,7 @@ void writeAccountCard(LayoutWriter& writer) {
   for (const TextBlock& block : writer.input().blocks) {
     if (block.detail.empty()) continue;  // a master without lines has no card
     writer.breakPageAfter(kPageLines);
-    const RowView head = RowView::first(block.header.empty() ? block.detail : block.header);
+    const RowView head = RowView::first(block.headerRows());
     writer.separator();
     out.txtWrite(padLeft(head.text("kontoid"), 10) + " " + head.text("knaz"));
     out.txtNewLine();

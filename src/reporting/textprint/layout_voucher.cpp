@@ -43,7 +43,7 @@ std::string accountAndPartner(const RowView& row) {
 void writeVoucher(LayoutWriter& writer) {
   TxtOutput& out = writer.out();
   const TextBlock& block = writer.input().blocks.front();
-  const RowView head = RowView::first(block.header);
+  const RowView head = RowView::first(block.headerRows());
   writer.setPage(kSeparator, {}, {}, false);
   writer.setPageHeader([&] {
     out.condensed10();

@@ -16,9 +16,11 @@ namespace tarvo::textprint {
 
 // The results of one run of the definition's queries; the account card has one block per master row.
 struct TextBlock {
-  db::ResultSet header;  // the detail result when the definition has no header query
+  db::ResultSet header;  // empty when the definition has no header query: the detail rows serve
   db::ResultSet detail;
   db::ResultSet footer;
+
+  const db::ResultSet& headerRows() const { return header.empty() ? detail : header; }
 };
 
 struct TextReportInput {

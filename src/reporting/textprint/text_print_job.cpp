@@ -23,7 +23,7 @@ const char* sectionName(Section section) {
   return "";
 }
 
-// The query of a section; a failure or an empty result is reported when `required`.
+// The query of a section. A failed query is reported, and so is an empty result when `required`.
 std::optional<db::ResultSet> runSection(TMyRep& rep, const std::string& storedSql, Section section, bool required) {
   const std::string sql = rep.UbaciParametre(storedSql);
   const std::string what = std::string("Nema podataka za izvještaj (") + sectionName(section) + ")!";
@@ -41,7 +41,7 @@ std::optional<db::ResultSet> runSection(TMyRep& rep, const std::string& storedSq
   return result;
 }
 
-// Detail, header and footer of the current keys; an empty header or footer query reuses the detail rows.
+// Detail, header and footer of the current keys.
 std::optional<TextBlock> runBlock(TMyRep& rep, bool required) {
   const TIzvjestaj& def = rep.definition();
   TextBlock block;
@@ -51,10 +51,7 @@ std::optional<TextBlock> runBlock(TMyRep& rep, bool required) {
   if (block.detail.empty()) return block;
   for (auto [stored, section, target] : {std::tuple{&def.upith, Section::zaglavlje, &block.header},
                                          std::tuple{&def.upitf, Section::podnozje, &block.footer}}) {
-    if (trimmed(*stored).empty()) {
-      *target = block.detail;
-      continue;
-    }
+    if (trimmed(*stored).empty()) continue;  // the layouts read the detail rows instead
     auto result = runSection(rep, *stored, section, true);
     if (!result) return std::nullopt;
     *target = std::move(*result);

@@ -55,7 +55,6 @@ TextReportInput voucherInput(int rows) {
   block.detail = table({"rbr:i", "kontoid", "pid2", "partnerid:i", "knaz", "pnaz", "opis", "dok12", "dats", "duguje:f",
                         "potrazuje:f"},
                        std::move(lines));
-  block.footer = block.detail;
   return fixtureInput(41, {block});
 }
 
@@ -67,8 +66,6 @@ TextReportInput vouchersOfPeriodInput() {
                          "1200.1", "1200.1"},
                         {"11", "0003", "Izlazne fakture", "15.02.2024", "0.005", "-0.004"},
                         {"6", "0004", "Izvod 12 - Raiffeisen", "28.03.2024", "\\N", "\\N"}});
-  block.header = block.detail;
-  block.footer = block.detail;
   return fixtureInput(42, {block});
 }
 
@@ -79,7 +76,6 @@ TextReportInput accountCardInput() {
     block.header = table({"kontoid", "knaz", "pid2", "pnaz"}, {{account, name, partnerCode, partner}});
     block.detail = table({"vnalid2", "brnal2", "rbr:i", "dokument", "datd", "opis", "duguje:f", "potrazuje:f", "saldo:f"},
                          std::move(rows));
-    block.footer = block.detail;
     return block;
   };
   return fixtureInput(
@@ -100,8 +96,6 @@ TextReportInput specificationInput() {
                          "Udruženje građana za zaštitu okoliša i razvoj ruralnih područja Srednje Bosne", "300", "100",
                          "200", "\\N"},
                         {"4320", "\\N", "0", "Dobavljači u zemlji", "\\N", "0", "820.75", "\\N", "820.75"}});
-  block.header = block.detail;
-  block.footer = block.detail;
   return fixtureInput(44, {block});
 }
 
@@ -116,8 +110,6 @@ TextReportInput grossBalanceInput() {
        {"5201123456", "Troškovi materijala za izradu proizvoda i pružanje usluga", "\\N", "", "0", "0", "820.75", "0",
         "820.75", "0", "820.75", "0"},
        {"REKAPITULACIJA", "", "\\N", "SVEUKUPNO", "500", "0", "2241.45", "1670.3", "2741.45", "1670.3", "1071.15", "0"}});
-  block.header = block.detail;
-  block.footer = block.detail;
   return fixtureInput(45, {block});
 }
 
@@ -130,8 +122,6 @@ TextReportInput closingSheetInput() {
                         {"4320", "Dobavljači u zemlji", "0", "820.75", "\\N", "820.75", "\\N", "820.75", "\\N", "\\N"},
                         {"5201", "Troškovi materijala za izradu proizvoda i pružanje usluga", "820.75", "0.004", "820.75",
                          "\\N", "\\N", "\\N", "820.75", "\\N"}});
-  block.header = block.detail;
-  block.footer = block.detail;
   return fixtureInput(50, {block});
 }
 
