@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ MyReportWindow::MyReportWindow(TMyRep& rep, db::Connection& connection, const st
   definitionInputs_.addLine(headerForm, definition, "logoy", "logoy");
   auto* detail = new QGroupBox("Detalji");
   auto* detailForm = new QFormLayout(detail);
+  detailForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
   definitionInputs_.addText(detailForm, "upitd", "upitd");
   definitionInputs_.addLine(detailForm, definition, "diostrd", "diostrd");
   definitionInputs_.addLine(detailForm, definition, "razmakd", "Razmak između redova");
@@ -131,7 +133,10 @@ MyReportWindow::MyReportWindow(TMyRep& rep, db::Connection& connection, const st
   left->addWidget(keys_);
   auto* itemsRow = new QHBoxLayout;
   itemsRow->addLayout(left, 3);
-  itemsRow->addWidget(itemBox, 2);
+  auto* itemScroll = new QScrollArea;
+  itemScroll->setWidget(itemBox);
+  itemScroll->setWidgetResizable(true);
+  itemsRow->addWidget(itemScroll, 2);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);

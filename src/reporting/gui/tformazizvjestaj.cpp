@@ -37,6 +37,7 @@ TFormAzIzvjestaj::TFormAzIzvjestaj(TDataModule1& data, UserPrompt& prompt, TMyRe
   inputs().addLine(header, editor(), "logox", "logox");
   inputs().addLine(header, editor(), "logoy", "logoy");
   QFormLayout* detail = addInputGroup("Detalji");
+  detail->setRowWrapPolicy(QFormLayout::WrapLongRows);
   inputs().addLine(detail, editor(), "upitd", "upitd");
   inputs().addLine(detail, editor(), "diostrd", "diostrd");
   inputs().addLine(detail, editor(), "razmakd", "Razmak između redova");
