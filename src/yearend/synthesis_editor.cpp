@@ -50,6 +50,21 @@ SynthesisEditor::SynthesisEditor(TDataModule1& data, UserPrompt& prompt, const s
   setFileSuffix("_" + orgTip);
 }
 
+bool SynthesisEditor::shiftCurrentCell(std::string_view field, int rowOffset, std::string_view column) {
+  if (editing() || !dataset().isOpen() || dataset().eof()) return false;
+  const std::string before = inputText(field);
+  const std::string after = shiftCellName(before, rowOffset, column);
+  if (after != before) {
+    if (!ispravka()) return false;
+    if (!setInput(field, after) || !potvrdi().saved) {
+      otkazi();
+      return false;
+    }
+  }
+  if (dataset().position() + 1 < dataset().recordCount()) dataset().next();
+  return true;
+}
+
 void SynthesisEditor::newRecordDefaults() {
   std::string position, shortDescription;
   try {

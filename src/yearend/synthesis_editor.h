@@ -35,6 +35,10 @@ class SynthesisEditor : private detail::SynthesisDataset, public tables::TableEd
   static constexpr const char* kCaption = "AŽURIRANJE SINTETIČKIH FINANSIJSKIH PODATAKA";
   SynthesisEditor(TDataModule1& data, UserPrompt& prompt, const std::string& orgTip);
 
+  // Alt+U: the current row's cell name in `field` shifted by shiftCellName and saved, then the next row
+  // becomes current, so that repeating it walks down a column. False after a message.
+  bool shiftCurrentCell(std::string_view field, int rowOffset, std::string_view column);
+
  protected:
   void newRecordDefaults() override;
 

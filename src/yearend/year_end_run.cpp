@@ -6,6 +6,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/error.h"
+#include "data/schema/default_rows.h"
 #include "util/numbers.h"
 #include "util/paths.h"
 #include "util/user_prompt.h"
@@ -48,7 +49,18 @@ std::filesystem::path YearEndRun::zoXmlPath() const {
   return mapStoredPath("c:\\kelma\\zavrsni\\f" + std::to_string(firma_.id) + "\\zo.xml");
 }
 
+// A company made before the positions shipped has none: it gets the standard ones of its type first.
+void YearEndRun::ensurePositions() {
+  const DefaultRowsResult loaded = akoTrebaDodajDefaultZapise(data_.MyConnection2(), "finsinteza", firma_.orgTip);
+  if (loaded.outcome == DefaultRowsResult::Loaded)
+    prompt_.message(fmt::format("Pozicije sintetičkih podataka nisu bile definisane: učitane su standardne pozicije ({}).",
+                                defaultRowsFileName("finsinteza", firma_.orgTip)));
+  else if (loaded.outcome == DefaultRowsResult::Failed)
+    prompt_.message("Standardne pozicije sintetičkih podataka nisu učitane: " + loaded.error);
+}
+
 bool YearEndRun::generate(const Progress& progress) {
+  ensurePositions();
   SynthesisSources sources;
   sources.financeDatabase = [this](int year) {
     return financeDatabaseOfYear(catalogue_.MyConnection1(), catalogue_.names().ex, firma_.id, year);

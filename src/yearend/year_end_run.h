@@ -44,7 +44,8 @@ class YearEndRun {
   std::filesystem::path inputWorkbook(int year) const;
   std::filesystem::path zoXmlPath() const;
 
-  // Each returns true when it produced its result.
+  // Each returns true when it produced its result. A company without synthesis positions gets the
+  // standard ones of its type before the first generation.
   bool generate(const Progress& progress = {});
   bool fillWorkbook(const Progress& progress = {});
   bool writeZoXml();
@@ -52,6 +53,8 @@ class YearEndRun {
   std::optional<Pb800aDocument> pb800a(const Pb800aInput& input);
 
  private:
+  void ensurePositions();
+
   TDM_firma& catalogue_;
   TDataModule1& data_;
   TFirma firma_;

@@ -91,6 +91,8 @@ TEST(TransferTables, VouchersOfOneTypeMoveWithShiftedIdsMappedPartnersAndMissing
     ASSERT_NE(recognised, reviewed.end());
     EXPECT_EQ(recognised->pidnew, 5);
     EXPECT_EQ(recognised->status, "prepoznata");
+    EXPECT_EQ(recognised->oldName, c.scalar("select naziv from " + srcPr + ".partner where id=" + std::to_string(shared)).asString());
+    EXPECT_EQ(recognised->newName, c.scalar("select naziv from " + dstPr + ".partner where id=5").asString());
     EXPECT_TRUE(std::any_of(reviewed.begin(), reviewed.end(), [](const PartnerMapping& m) {
         return m.status == "novootvorena" && m.pidnew > 40;
     })) << "partners the receiver lacks are added";
@@ -145,6 +147,21 @@ TEST(TransferTables, AFileLackingAColumnLeavesTheTargetTableIntactAndSaysSo) {
     EXPECT_FALSE(t.in().primiUFirmu(absent).ok());
     EXPECT_EQ(checksum(c, t.target.db_fin + ".nalog"), marked);
     EXPECT_NE(marked, vouchersBefore);
+}
+
+TEST(TransferTables, ANewPartnerIdTheCompanyLacksStopsTheMerge) {
+    TransferFixture t;
+    ASSERT_TRUE(t.f.demo.ok());
+    db::Connection& c = t.f.catalogue.connection();
+    t.exportAndLoad();
+    TransferImport import{{"nalog", "konnal"}, {"partner"}, false, false, 6};
+    const TransferReport r = t.in().primiUFirmu(import, [](std::vector<PartnerMapping>& m) {
+        ASSERT_FALSE(m.empty());
+        m.back().pidnew = 987654;
+    });
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.errors.back().find("partner s ID 987654 ne postoji"), std::string::npos) << r.errors.back();
+    EXPECT_EQ(count(c, "select count(*) from " + t.target.db_fin + ".konnal where partnerid=987654"), 0);
 }
 
 TEST(TransferTables, WholeTablesAreReplacedWhenAllTypesAreTaken) {

@@ -171,14 +171,19 @@ void TFormAzTab::showRecord() { inputs_.load(*editor_); }
 
 void TFormAzTab::reloadGrid() {
     syncingGrid_ = true;
+    const int column = std::max(grid_->currentIndex().column(), 0);
     model_->reload();
     const db::Dataset& dataset = editor_->dataset();
     if (dataset.isOpen() && !dataset.eof()) {
-        const int column = std::max(grid_->currentIndex().column(), 0);
         grid_->setCurrentIndex(model_->index(static_cast<int>(dataset.position()), column));
     }
     syncingGrid_ = false;
     showRecord();
+}
+
+std::string TFormAzTab::currentGridField() const {
+    const int section = grid_->currentIndex().column();
+    return section >= 0 && section < model_->columnCount() ? model_->columnName(section) : std::string();
 }
 
 void TFormAzTab::onCurrentRowChanged(int row) {

@@ -72,6 +72,10 @@ protected:
     // The field that gets the focus in a new or copied record, and in an edited one.
     virtual std::string fieldForNew() const = 0;
     virtual std::string fieldForEdit() const { return fieldForNew(); }
+    // The field of the grid's current column ("" with no column).
+    std::string currentGridField() const;
+    // Reads the grid again after the editor changed rows behind it.
+    void reloadGrid();
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -83,7 +87,6 @@ private:
     void buildShortcuts();
     void applyStates();
     void showRecord();
-    void reloadGrid();
     void startedEditing(const std::string& field);
     void onCurrentRowChanged(int row);
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,39 +186,55 @@ void TTransferTables::primiUFirmu() {
     import.replaceAccounts = accountsReplace_ && accountsReplace_->isChecked();
     if (svi_ && !svi_->isChecked() && types_->currentIndex() >= 0) import.voucherType = types_->currentData().toInt();
     const TransferReport report = transfer_.primiUFirmu(import, [this](std::vector<PartnerMapping>& mapping) {
-        TFPPPar review(mapping, this);
+        TFPPPar review(mapping, [this](int id) { return transfer_.partnerName(id); }, this);
         review.exec();
     });
     for (const std::string& error : report.errors) catalogue_.prompt().message(error);
     catalogue_.prompt().message(report.ok() ? "PRIJEM JE IZVRŠEN!" : "PRIJEM NIJE IZVRŠEN U POTPUNOSTI!");
 }
 
-TFPPPar::TFPPPar(std::vector<PartnerMapping>& mapping, QWidget* parent) : QDialog(parent) {
+TFPPPar::TFPPPar(std::vector<PartnerMapping>& mapping, PartnerName partnerName, QWidget* parent) : QDialog(parent) {
     setWindowTitle("Priprema za prenos partnera");
+    enum Column { OldId, OldName, NewId, NewName, Status };
     auto* layout = new QVBoxLayout(this);
-    auto* grid = new QTableWidget(static_cast<int>(mapping.size()), 3);
-    grid->setHorizontalHeaderLabels({"stari ID", "novi ID", "status"});
+    auto* grid = new QTableWidget(static_cast<int>(mapping.size()), 5);
+    grid->setObjectName("DBGrid1");
+    grid->setHorizontalHeaderLabels({"stari ID", "stari naziv", "novi ID", "novi naziv", "status"});
+    const auto readOnly = [](const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        return item;
+    };
     for (size_t r = 0; r < mapping.size(); ++r) {
-        auto* old = new QTableWidgetItem(QString::number(mapping[r].pidold));
-        old->setFlags(old->flags() & ~Qt::ItemIsEditable);
-        auto* status = new QTableWidgetItem(QString::fromStdString(mapping[r].status));
-        status->setFlags(status->flags() & ~Qt::ItemIsEditable);
-        grid->setItem(static_cast<int>(r), 0, old);
-        grid->setItem(static_cast<int>(r), 1, new QTableWidgetItem(QString::number(mapping[r].pidnew)));
-        grid->setItem(static_cast<int>(r), 2, status);
+        const int row = static_cast<int>(r);
+        grid->setItem(row, OldId, readOnly(QString::number(mapping[r].pidold)));
+        grid->setItem(row, OldName, readOnly(QString::fromStdString(mapping[r].oldName)));
+        grid->setItem(row, NewId, new QTableWidgetItem(QString::number(mapping[r].pidnew)));
+        grid->setItem(row, NewName, readOnly(QString::fromStdString(mapping[r].newName)));
+        grid->setItem(row, Status, readOnly(QString::fromStdString(mapping[r].status)));
     }
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    // A typed id shows its partner's name, or says that the company has no such partner.
+    connect(grid, &QTableWidget::itemChanged, this, [grid, partnerName](QTableWidgetItem* item) {
+        if (item->column() != NewId) return;
+        bool number = false;
+        const int id = item->text().trimmed().toInt(&number);
+        const std::optional<std::string> name = number ? partnerName(id) : std::nullopt;
+        grid->item(item->row(), NewName)->setText(name ? QString::fromStdString(*name) : QString::fromUtf8("nema takvog partnera"));
+    });
     layout->addWidget(grid, 1);
-    auto* done = new QPushButton("AŽURIRAJ PROMJENE U DOKUMENTIMA");
+    auto* done = new QPushButton(QString::fromUtf8("AŽURIRAJ PROMJENE U DOKUMENTIMA"));
     layout->addWidget(done);
     connect(done, &QPushButton::clicked, this, [this, grid, &mapping] {
         for (size_t r = 0; r < mapping.size(); ++r) {
             bool number = false;
-            const int value = grid->item(static_cast<int>(r), 1)->text().toInt(&number);
+            const int value = grid->item(static_cast<int>(r), NewId)->text().trimmed().toInt(&number);
             if (number) mapping[r].pidnew = value;
         }
         accept();
     });
-    resize(480, 420);
+    resize(720, 420);
 }
 
 }  // namespace tarvo::lifecycle

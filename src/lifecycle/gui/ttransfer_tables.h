@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <optional>
+#include <string>
 #include <QDialog>
 
 #include "lifecycle/transfer/transfer_tables.h"
@@ -50,7 +53,9 @@ private:
 class TFPPPar : public QDialog {
     Q_OBJECT
 public:
-    TFPPPar(std::vector<PartnerMapping>& mapping, QWidget* parent = nullptr);
+    // `partnerName` gives the company's partner of an id, for the name beside a typed new id.
+    using PartnerName = std::function<std::optional<std::string>(int)>;
+    TFPPPar(std::vector<PartnerMapping>& mapping, PartnerName partnerName, QWidget* parent = nullptr);
 };
 
 }  // namespace tarvo::lifecycle

@@ -240,6 +240,13 @@ int TransferTables::mapPartner(int oldId, bool& added) {
     return static_cast<int>(connection_.lastInsertId());
 }
 
+std::optional<std::string> TransferTables::partnerName(int id) {
+    const db::ResultSet found =
+        connection_.query("select naziv from " + qualified(firma_.db_pr, "partner") + " where id=" + std::to_string(id));
+    if (found.empty()) return std::nullopt;
+    return found.at(0, 0).asString();
+}
+
 void TransferTables::mergePartners(const std::string& lineCondition, const PartnerReview& review, TransferReport& report) {
     const std::string ex = catalogue_.names().ex;
     const std::string konnal = qualified(firma_.db_fin, "konnal");
@@ -250,9 +257,25 @@ void TransferTables::mergePartners(const std::string& lineCondition, const Partn
             bool added = false;
             const int oldId = static_cast<int>(row[0].asInt());
             const int newId = mapPartner(oldId, added);
-            mapping.push_back({oldId, newId, added ? "novootvorena" : "prepoznata"});
+            PartnerMapping pair;
+            pair.pidold = oldId;
+            pair.pidnew = newId;
+            pair.status = added ? "novootvorena" : "prepoznata";
+            mapping.push_back(std::move(pair));
+        }
+        for (PartnerMapping& m : mapping) {
+            const db::ResultSet old = connection_.query("select naziv from " + qualified(archive_.pr, "partner") +
+                                                        " where id=" + std::to_string(m.pidold));
+            m.oldName = old.empty() ? std::string() : old.at(0, 0).asString();
+            m.newName = m.pidnew == 0 ? std::string() : partnerName(m.pidnew).value_or("");
         }
         if (review) review(mapping);
+        for (const PartnerMapping& m : mapping)
+            if (m.pidnew != 0 && !partnerName(m.pidnew)) {
+                report.errors.push_back("Partneri nisu preuzeti: partner s ID " + std::to_string(m.pidnew) +
+                                        " ne postoji u firmi.");
+                return;
+            }
         connection_.execute("create table if not exists " + ex + ".pppartner(id int(9) primary key not null auto_increment,"
                             "pidold int(9) not null,pidnew int(9) not null,status enum(\"novootvorena\",\"prepoznata\") "
                             "not null default \"novootvorena\") ENGINE=InnoDB DEFAULT CHARSET=UTF8");

@@ -53,6 +53,8 @@ struct PartnerMapping {
     int pidold = 0;
     int pidnew = 0;
     std::string status;  // "prepoznata" or "novootvorena"
+    std::string oldName;  // in the received file
+    std::string newName;  // in the company
 };
 
 // Moving tables of one company to another through a file (the core of the table-transfer window): the
@@ -79,9 +81,13 @@ public:
 
     // "Primi podatke u firmu". A whole table is built aside and swapped in only when complete, so a file
     // that lacks a column leaves the table as it was; vouchers of one type are replaced in one transaction
-    // with their ids moved above the target's highest. `review` may change the partner mapping.
+    // with their ids moved above the target's highest. `review` may change the partner mapping; a new id
+    // that is no partner of the company stops the merge before any line is changed.
     using PartnerReview = std::function<void(std::vector<PartnerMapping>&)>;
     TransferReport primiUFirmu(const TransferImport& import, const PartnerReview& review = {});
+
+    // The name of a partner of the company; nothing when there is no such partner.
+    std::optional<std::string> partnerName(int id);
 
 private:
     std::string archiveTable(const std::string& table) const;

@@ -4,7 +4,12 @@
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QTableView>
+
+#include "util/user_prompt.h"
 
 #include "yearend/synthesis_editor.h"
 
@@ -46,6 +51,43 @@ TFormAzSintezaFin::TFormAzSintezaFin(TDataModule1& data, UserPrompt& prompt, con
 
   connect(kratkiOpis_, &QLineEdit::editingFinished, this, &TFormAzSintezaFin::DBEdit3Exit);
   connect(source_, &QButtonGroup::buttonClicked, this, &TFormAzSintezaFin::DBCheckBox1Exit);
+  connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_V), this), &QShortcut::activated, this,
+          &TFormAzSintezaFin::askRowOffset);
+  connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this), &QShortcut::activated, this,
+          &TFormAzSintezaFin::askColumn);
+  connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
+          &TFormAzSintezaFin::shiftCurrentCell);
+}
+
+void TFormAzSintezaFin::askRowOffset() {
+  bool ok = false;
+  const QString typed = QInputDialog::getText(
+      this, QString::fromUtf8("Imena ćelija poput onih u Excelu - definisanje pomaka po vertikali"), QString(),
+      QLineEdit::Normal, QString::number(rowOffset_), &ok);
+  if (!ok) return;
+  bool isNumber = false;
+  const int offset = typed.trimmed().toInt(&isNumber);
+  if (!isNumber) {
+    editor().prompt().message("Pomak po vertikali mora biti cijeli broj: \"" + typed.toStdString() + "\"");
+    return;
+  }
+  rowOffset_ = offset;
+}
+
+void TFormAzSintezaFin::askColumn() {
+  bool ok = false;
+  const QString typed = QInputDialog::getText(
+      this, QString::fromUtf8("Imena ćelija poput onih u Excelu - definisanje pomaka po horizontali"), QString(),
+      QLineEdit::Normal, column_, &ok);
+  if (ok && !typed.trimmed().isEmpty()) column_ = typed.trimmed().toUpper();
+}
+
+void TFormAzSintezaFin::shiftCurrentCell() {
+  if (!grid()->hasFocus()) return;
+  const std::string field = currentGridField();
+  if (field.empty()) return;
+  auto& synthesis = static_cast<SynthesisEditor&>(editor());
+  if (synthesis.shiftCurrentCell(field, rowOffset_, column_.toStdString())) reloadGrid();
 }
 
 void TFormAzSintezaFin::showEvent(QShowEvent* event) {

@@ -23,6 +23,11 @@ class TFormAzSintezaFin : public journal::TFormAzTab {
   void DBEdit3Exit();
   // Shows the group of the chosen source.
   void DBCheckBox1Exit();
+  // Alt+V, Alt+W: the row offset and the column of the bulk shifting of cell names; Alt+U shifts the
+  // grid's current cell and moves down.
+  void askRowOffset();
+  void askColumn();
+  void shiftCurrentCell();
 
  protected:
   std::string fieldForNew() const override { return "kratki_opis"; }
@@ -35,6 +40,8 @@ class TFormAzSintezaFin : public journal::TFormAzTab {
   QButtonGroup* source_ = nullptr;
   QGroupBox* kelmaGroup_ = nullptr;
   QGroupBox* excelGroup_ = nullptr;
+  int rowOffset_ = 0;
+  QString column_ = "*";
 };
 
 void openSynthesisEditor(TDataModule1& data, UserPrompt& prompt, const std::string& orgTip, QWidget* parent);

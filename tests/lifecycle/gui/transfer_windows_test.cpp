@@ -62,4 +62,26 @@ TEST(TransferWindows, ImportPageOffersTheTargetsVoucherTypesByTheirIds) {
     EXPECT_TRUE(window.vrsteNaloga()->isEnabled());
 }
 
+TEST(TransferWindows, PartnerReviewShowsNamesAndTakesTypedIds) {
+    std::vector<PartnerMapping> mapping(2);
+    mapping[0] = {12, 5, "prepoznata", "Kupac \"A\" d.o.o.", "Kupac A"};
+    mapping[1] = {13, 41, "novootvorena", "Dobavljač B", "Dobavljač B"};
+    const auto names = [](int id) -> std::optional<std::string> {
+        if (id == 7) return "Treći partner";
+        return std::nullopt;
+    };
+    lifecycle::TFPPPar review(mapping, names);
+    auto* grid = review.findChild<QTableWidget*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(0, 1)->text(), "Kupac \"A\" d.o.o.");
+    EXPECT_EQ(grid->item(0, 3)->text(), "Kupac A");
+    grid->item(0, 2)->setText("7");
+    EXPECT_EQ(grid->item(0, 3)->text(), QString::fromUtf8("Treći partner"));
+    grid->item(1, 2)->setText("999");
+    EXPECT_EQ(grid->item(1, 3)->text(), "nema takvog partnera");
+    review.findChild<QPushButton*>()->click();
+    EXPECT_EQ(mapping[0].pidnew, 7);
+    EXPECT_EQ(mapping[1].pidnew, 999) << "the merge itself refuses an id the company lacks";
+}
+
 }  // namespace

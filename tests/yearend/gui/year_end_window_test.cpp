@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -90,6 +91,18 @@ TEST_F(YearEndWindow, GeneratesFillsAndExports) {
   });
 }
 
+TEST_F(YearEndWindow, ACompanyWithoutPositionsGetsTheStandardOnesOnGenerating) {
+  db::Connection& books = session.data().MyConnection2();
+  books.execute("delete from finsinteza");
+  inWindow([&](yearend::TFormZavrsniObracun& form) {
+    form.Button1Click();
+    EXPECT_EQ(books.scalar("select count(*) from finsinteza").asInt(), 80);
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_NE(prompt.messages.front().find("finsinteza_PRED.sql"), std::string::npos) << prompt.messages.front();
+    EXPECT_EQ(form.resultGrid()->model()->rowCount(), 40);
+  });
+}
+
 TEST_F(YearEndWindow, PositionsEditorProposesTheNextPosition) {
   yearend::TFormAzSintezaFin editor(session.data(), prompt, "PRED", window.get());
   editor.show();
@@ -105,6 +118,47 @@ TEST_F(YearEndWindow, PositionsEditorProposesTheNextPosition) {
   EXPECT_EQ(qobject_cast<QLineEdit*>(editor.inputFor("reg_uslov"))->text(), "^99");
   EXPECT_EQ(qobject_cast<QLineEdit*>(editor.inputFor("dugi_opis"))->text(), "99");
   editor.otkazi();
+}
+
+// Alt+V and Alt+W set the shift; each Alt+U on the grid shifts the current row's cell and moves down.
+TEST_F(YearEndWindow, AltUWalksDownAColumnShiftingTheCellNames) {
+  yearend::TFormAzSintezaFin editor(session.data(), prompt, "PRED", window.get());
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  // A closed input box hands the activation back later than the next key would come; the answer is
+  // armed only after that, so that it meets the box the key opens.
+  const auto pressAlt = [&editor](QWidget* target, Qt::Key key, const QString& answer = {}) {
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    if (!answer.isNull())
+      QTimer::singleShot(0, [answer] {
+        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!input) return;
+        input->setTextValue(answer);
+        input->accept();
+      });
+    QTest::keyClick(target, key, Qt::AltModifier);
+  };
+  pressAlt(&editor, Qt::Key_V, "2");
+  pressAlt(&editor, Qt::Key_W, "h");
+
+  QTableView* grid = editor.grid();
+  int column = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headerData(c, Qt::Horizontal).toString() == "eid_dug_saldo") column = c;
+  ASSERT_GE(column, 0);
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(0, column));
+  pressAlt(grid, Qt::Key_U);
+  pressAlt(grid, Qt::Key_U);
+  EXPECT_EQ(grid->currentIndex().row(), 2) << "the grid moved down a row each time";
+
+  db::Connection& books = session.data().MyConnection2();
+  EXPECT_EQ(books.scalar("select group_concat(eid_dug_saldo order by id) from (select id,eid_dug_saldo from "
+                         "finsinteza order by id limit 3) first").asString(),
+            "H32,H33,D32");
+  EXPECT_TRUE(prompt.messages.empty());
 }
 
 }  // namespace
