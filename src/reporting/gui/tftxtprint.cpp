@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,6 +81,7 @@ TFTxtPrint::TFTxtPrint(TMyRep& rep, TextPrintSetup setup, QWidget* parent)
   connect(plus, &QPushButton::clicked, this, &TFTxtPrint::fontPlus);
   connect(minus, &QPushButton::clicked, this, &TFTxtPrint::fontMinus);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  for (QPushButton* button : {print_, plus, minus, close}) button->installEventFilter(this);
   for (auto [keys, action] : {std::pair{QKeySequence("Ctrl+P"), std::function<void()>([this] { stampaj(); })},
                               std::pair{QKeySequence("Ctrl++"), std::function<void()>([this] { fontPlus(); })},
                               std::pair{QKeySequence("Ctrl+="), std::function<void()>([this] { fontPlus(); })},
@@ -136,7 +138,23 @@ void TFTxtPrint::portLeft() {
 
 bool TFTxtPrint::eventFilter(QObject* watched, QEvent* event) {
   if (watched == port_ && event->type() == QEvent::FocusOut) portLeft();
+  if (watched != port_ && event->type() == QEvent::KeyPress && scroll(static_cast<QKeyEvent*>(event)->key())) return true;
   return QDialog::eventFilter(watched, event);
+}
+
+bool TFTxtPrint::scroll(int key) {
+  QScrollBar* vertical = viewer_->verticalScrollBar();
+  QScrollBar* horizontal = viewer_->horizontalScrollBar();
+  const int characters = 5 * viewer_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  switch (key) {
+    case Qt::Key_Up: vertical->setValue(vertical->value() - 1); return true;
+    case Qt::Key_Down: vertical->setValue(vertical->value() + 1); return true;
+    case Qt::Key_PageUp: vertical->setValue(vertical->value() - vertical->pageStep()); return true;
+    case Qt::Key_PageDown: vertical->setValue(vertical->value() + vertical->pageStep()); return true;
+    case Qt::Key_Left: horizontal->setValue(horizontal->value() - characters); return true;
+    case Qt::Key_Right: horizontal->setValue(horizontal->value() + characters); return true;
+    default: return false;
+  }
 }
 
 void tekstualniIspis(TMyRep& rep, TDataModule1& data, const TFirma& company, const std::string& konvZnakovaZaDos,

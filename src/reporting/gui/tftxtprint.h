@@ -57,6 +57,8 @@ class TFTxtPrint : public QDialog {
 
  private:
   void activate();
+  // The arrows scroll the viewer by a line or five characters, Page Up and Page Down by a page.
+  bool scroll(int key);
   void setFontSize(int size);
 
   TMyRep& rep_;

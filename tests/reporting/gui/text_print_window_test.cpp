@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <filesystem>
@@ -86,6 +87,25 @@ TEST_F(TextPrintWindow, FontSizeStaysWithinEightToTwenty) {
   EXPECT_EQ(window.viewer()->font().pointSize(), 20);
   for (int i = 0; i < 10; ++i) window.fontMinus();
   EXPECT_EQ(window.viewer()->font().pointSize(), 8);
+}
+
+TEST_F(TextPrintWindow, ArrowsOnTheButtonsScrollTheViewer) {
+  reporting::TFTxtPrint window(rep, setup);
+  window.resize(300, 200);
+  window.show();
+  window.setWindowState(Qt::WindowNoState);
+  window.resize(300, 200);
+  QApplication::processEvents();
+  QScrollBar* horizontal = window.viewer()->horizontalScrollBar();
+  QScrollBar* vertical = window.viewer()->verticalScrollBar();
+  ASSERT_GT(horizontal->maximum(), 0);
+  ASSERT_GT(vertical->maximum(), 0);
+  QTest::keyClick(window.printButton(), Qt::Key_Right);
+  EXPECT_GT(horizontal->value(), 0);
+  QTest::keyClick(window.printButton(), Qt::Key_Down);
+  EXPECT_EQ(vertical->value(), 1);
+  QTest::keyClick(window.printButton(), Qt::Key_PageDown);
+  EXPECT_GT(vertical->value(), 1);
 }
 
 TEST_F(TextPrintWindow, AnEmptyReportClosesTheWindowWithTheMessage) {
