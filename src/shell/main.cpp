@@ -5,6 +5,7 @@
 #include "data/gui/tform_izbor_firme.h"
 #include "data/server/private_server.h"
 #include "lifecycle/gui/archive_wiring.h"
+#include "lifecycle/gui/company_wiring.h"
 #include "shell/gui/main_window_wiring.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         } else {
             tarvo::TFormIzborFirme dialog(selection, tarvo::shell::kApplicationName, tarvo::shell::kApplicationTitle);
             tarvo::lifecycle::wireSelectionWindow(dialog, selection, session.catalogue());
+            tarvo::lifecycle::wireCompanyLifecycle(dialog, selection, session.catalogue());
             if (dialog.exec() == QDialog::Accepted) firma = dialog.firma();
         }
         if (!firma || !session.openCompany(*firma)) return session.terminating() ? 1 : 0;

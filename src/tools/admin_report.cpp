@@ -11,9 +11,11 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "reporting/core/company_reports.h"
+#include "reporting/core/ledger_run.h"
 #include "reporting/core/my_rep.h"
 #include "reporting/core/report_installer.h"
 #include "tools/admin_company_year.h"
+#include "tools/admin_ledger_report.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::admin {
@@ -24,7 +26,10 @@ int usage() {
   std::fputs(
       "upotreba:\n"
       "  tarvo-admin report BROJ --company ID --year GGGG [--port P] [--ex KATALOG] [--key IME=VRIJEDNOST]...\n"
-      "              [--master SQL --master-key IME=PREDLOZAK... [--flowing]] -o FAJL.pdf\n"
+      "              [--master SQL --master-key IME=PREDLOZAK... [--flowing]] -o FAJL.pdf\n",
+      stderr);
+  std::fputs(kLedgerReportUsage, stderr);
+  std::fputs(
       "  tarvo-admin report-install [--port P] [--ex KATALOG]\n",
       stderr);
   return 2;
@@ -48,6 +53,8 @@ struct ReportArgs {
   std::string ex = "ex";
   bool flowing = false;
   std::string output;
+  LedgerArgs ledger;
+  bool ledgerOptions = false;
 };
 
 bool parse(const std::vector<std::string>& args, ReportArgs& parsed) {
@@ -57,7 +64,8 @@ bool parse(const std::vector<std::string>& args, ReportArgs& parsed) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
     std::pair<std::string, std::string> pair;
-    if (arg == "--flowing") parsed.flowing = true;
+    if (parseLedgerOption(args, i, parsed.ledger)) parsed.ledgerOptions = true;
+    else if (arg == "--flowing") parsed.flowing = true;
     else if (!hasValue) return false;
     else if (arg == "--company") parsed.company = std::stoi(args[++i]);
     else if (arg == "--year") parsed.year = std::stoi(args[++i]);
@@ -69,6 +77,10 @@ bool parse(const std::vector<std::string>& args, ReportArgs& parsed) {
     else if (arg == "--master-key" && splitPair(args[++i], pair)) parsed.masterKeys.push_back(pair);
     else return false;
   }
+  parsed.ledger.report = ledgerReportByNumber(parsed.number);
+  // The ledger options belong to a ledger report, and its keys come from them alone.
+  if (parsed.ledgerOptions && (!parsed.ledger.report || !parsed.keys.empty() || !parsed.masterSql.empty()))
+    return false;
   return parsed.company >= 0 && parsed.year > 0 && !parsed.output.empty() &&
          parsed.masterKeys.empty() == parsed.masterSql.empty();
 }
@@ -80,7 +92,8 @@ int reportCommand(const std::vector<std::string>& args) {
   ReportArgs parsed;
   try {
     if (!parse(args, parsed)) return usage();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
     return usage();
   }
   StderrPrompt prompt;
@@ -96,6 +109,15 @@ int reportCommand(const std::vector<std::string>& args) {
   if (known == 0) {
     std::fprintf(stderr, "Nepoznat izvještaj: %s\n", parsed.number.c_str());
     return 1;
+  }
+  if (parsed.ledger.report && parsed.keys.empty() && parsed.masterSql.empty()) {
+    LedgerCriteria criteria = ledgerCriteria(parsed.ledger, parsed.number, parsed.year);
+    if (criteria.ordering == CardOrdering::Slobodno) criteria.slobodniPoredak = data.getParam("finKartica_ob");
+    const LedgerSettings settings = readLedgerSettings(data, opened->catalogue, opened->firma.naziv);
+    if (!writeLedgerPdf(rep, data, settings, *parsed.ledger.report, criteria, parsed.output)) return 1;
+    std::printf("izvještaj %s: %s\n", std::string(ledgerNumber(*parsed.ledger.report, criteria)).c_str(),
+                parsed.output.c_str());
+    return 0;
   }
   if (!rep.Reload(parsed.number)) return 1;
   for (const auto& [key, value] : parsed.keys) rep.SetujKljuc(key, value);

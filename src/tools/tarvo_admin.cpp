@@ -15,7 +15,9 @@
 #include "tools/admin_archive.h"
 #include "tools/admin_bank.h"
 #include "tools/admin_cash.h"
+#include "tools/admin_company.h"
 #include "tools/admin_report.h"
+#include "tools/admin_ledger_report.h"
 #include "tools/admin_yearend.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
@@ -36,8 +38,10 @@ int usage() {
         "  tarvo-admin archive [--all | --company ID --year Y] [--permanent [--replace]] [--batch] [--folder DIR] [--port P]\n"
         "  tarvo-admin restore FILE [--year Y] [--port P]\n",
         stderr);
+    std::fputs(tarvo::admin::kLedgerReportUsage, stderr);
     std::fputs(tarvo::admin::kBankUsage, stderr);
     std::fputs(tarvo::admin::kYearEndUsage, stderr);
+    std::fputs(tarvo::admin::kCompanyUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
@@ -150,6 +154,8 @@ int main(int argc, char** argv) {
         if (args[0] == "bank") return tarvo::admin::bankCommand({args.begin() + 1, args.end()});
         if (args[0] == "archive") return tarvo::admin::archiveCommand({args.begin() + 1, args.end()});
         if (args[0] == "yearend") return tarvo::admin::yearEndCommand({args.begin() + 1, args.end()});
+        if (args[0] == "company") return tarvo::admin::companyCommand({args.begin() + 1, args.end()});
+        if (args[0] == "year") return tarvo::admin::yearCommand({args.begin() + 1, args.end()});
         if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {

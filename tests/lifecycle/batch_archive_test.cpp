@@ -112,3 +112,66 @@ TEST(Prijem, ReceivingADumpMakesASafetyArchiveFirstEvenWithoutChanges) {
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.messages.front().rfind("Tarvo......... - Greška!", 0), 0u);
 }
+
+// Without deletion the dump's rows are merged into the tables as they are, by the chosen option, and a
+// row the server refuses leaves every table of the role untouched.
+TEST(Prijem, ReceivingWithoutDeletionMergesByTheChosenOption) {
+    test::ArchiveFixture f(20);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    const std::string fin = f.firma.db_fin;
+    const std::filesystem::path dumps = f.folder / "dumps";
+    ASSERT_TRUE(runBatchArchive(f.catalogue.dm, f.firma, dumps, [](const std::string&) {}).ok());
+    std::filesystem::path finDump;
+    for (const auto& entry : std::filesystem::directory_iterator(dumps))
+        if (entry.path().filename().string().find("fin_") != std::string::npos) finDump = entry.path();
+    const auto count = [&](const std::string& sql) { return c.scalar(sql).asInt(); };
+    const long long vouchers = count("select count(*) from " + fin + ".nalog");
+    const long long lastVoucher = count("select max(id) from " + fin + ".nalog");
+    const std::string firstAccount = c.scalar("select min(id) from " + fin + ".konto").asString();
+    const std::string accountName = c.scalar("select naziv from " + fin + ".konto where id='" + firstAccount + "'").asString();
+    const auto receive = [&](PrijemBezBrisanja option, const std::filesystem::path& file) {
+        PrijemRequest request;
+        request.files[1] = file;
+        request.obrisati = false;
+        request.arhivirati = false;
+        request.bezBrisanja = option;
+        return izvrsiPrijem(f.catalogue.dm, f.firma, request, f.archiveDbs);
+    };
+    const auto accountNow = [&] {
+        return c.scalar("select naziv from " + fin + ".konto where id='" + firstAccount + "'").asString();
+    };
+    const auto changeBooks = [&] {
+        c.execute("update " + fin + ".konto set naziv='PROMIJENJENO' where id='" + firstAccount + "'");
+        c.execute("delete from " + fin + ".konnal where nalogid=" + std::to_string(lastVoucher));
+        c.execute("delete from " + fin + ".nalog where id=" + std::to_string(lastVoucher));
+    };
+    c.execute("insert into " + fin + ".konto(id,naziv) values ('99999','Samo ovdje')");
+
+    changeBooks();
+    EXPECT_TRUE(receive(PrijemBezBrisanja::Zamijeni, finDump).ok);
+    EXPECT_EQ(accountNow(), accountName) << "the same key takes the received row";
+    EXPECT_EQ(count("select count(*) from " + fin + ".nalog"), vouchers);
+    EXPECT_EQ(count("select count(*) from " + fin + ".konto where id='99999'"), 1) << "rows the dump lacks stay";
+
+    changeBooks();
+    EXPECT_TRUE(receive(PrijemBezBrisanja::Zadrzi, finDump).ok);
+    EXPECT_EQ(accountNow(), "PROMIJENJENO") << "the same key keeps the old row";
+    EXPECT_EQ(count("select count(*) from " + fin + ".nalog"), vouchers) << "the missing voucher comes back";
+
+    // A refused row: nothing of the dump is taken.
+    const std::filesystem::path broken = f.folder / "f1fin_broken.sql";
+    std::filesystem::copy_file(finDump, broken);
+    std::ofstream(broken, std::ios::app) << "\nINSERT INTO `nalog` VALUES (1);\n";
+    changeBooks();
+    const auto before = f.checksums(fin);
+    const PrijemResult failed = receive(PrijemBezBrisanja::Zamijeni, broken);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.messages.front().rfind("Tarvo......... - Greška!", 0), 0u);
+    EXPECT_EQ(f.checksums(fin), before);
+
+    EXPECT_TRUE(receive(PrijemBezBrisanja::Dodaj, finDump).ok);
+    EXPECT_EQ(count("select count(*) from " + fin + ".nalog"), 2 * vouchers - 1) << "every voucher added with a new id";
+    EXPECT_EQ(count("select count(*) from " + fin + ".konto where id='" + firstAccount + "'"), 1)
+        << "a row whose key is no counter cannot be added twice";
+}

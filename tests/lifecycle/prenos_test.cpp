@@ -135,3 +135,34 @@ TEST(Prenos, ShippedDefinitionsInstallByNumber) {
     for (const PrenosDefinition& d : prenos.definicije()) finance = finance || d.vbNaziv == "finansije";
     EXPECT_TRUE(finance);
 }
+
+TEST(Prenos, DefinitionsAreEditedFieldByField) {
+    test::ArchiveFixture f(5);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    addDefinition(f, 9001, 2, "konto", "select 1");
+    Prenos prenos(f.catalogue.dm, f.firma, "stanje");
+
+    saveDefinitionField(f.catalogue.dm, 9001, "opis", "Početna stanja \"kupaca\"\\");
+    saveDefinitionField(f.catalogue.dm, 9001, "upittab1", "select id from konto where id like 'x%'");
+    saveDefinitionField(f.catalogue.dm, 9001, "vbid", "1");
+    const PrenosDefinition d = definitionNumbered(prenos, 9001);
+    EXPECT_EQ(definitionField(d, "opis"), "Početna stanja \"kupaca\"\\");
+    EXPECT_EQ(definitionField(d, "upittab1"), "select id from konto where id like 'x%'");
+    EXPECT_EQ(definitionField(d, "vbid"), "1");
+    EXPECT_EQ(d.vbNaziv, "prodaja");
+
+    struct Refused {
+        const char* column;
+        std::string value;
+    };
+    const Refused refused[] = {{"id", "5"}, {"vrsta", "ostalo"}, {"vbid", "77"}, {"vbid", "1 or 1"},
+                               {"imetabele1", std::string(31, 'x')}};
+    const std::string before = c.query("checksum table " + f.catalogue.names.ex + ".prenos").at(0, 1).asString();
+    for (const Refused& r : refused)
+        EXPECT_THROW(saveDefinitionField(f.catalogue.dm, 9001, r.column, r.value), std::invalid_argument) << r.column;
+    EXPECT_EQ(c.query("checksum table " + f.catalogue.names.ex + ".prenos").at(0, 1).asString(), before);
+    std::string thirtyLetters;
+    for (int i = 0; i < 30; ++i) thirtyLetters += "č";
+    EXPECT_NO_THROW(saveDefinitionField(f.catalogue.dm, 9001, "imetabele1", thirtyLetters)) << "letters, not bytes";
+}

@@ -33,13 +33,14 @@ public:
     void Edit1Exit();
     // Plugs a subsystem's window into a menu entry, named "menu/item" ("Podešenja/MySQL").
     void setMenuHandler(const QString& path, std::function<void()> handler);
+    // Reads the company list again (after a window changed the catalogue).
+    void ucitajListu();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ucitajListu();
     void showYears();
     void buildMenu(QMenuBar* bar);
     void notBuiltYet();

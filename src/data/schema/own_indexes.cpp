@@ -12,10 +12,13 @@ struct OwnIndex {
 };
 
 // The balance check sums duguje-potrazuje of one account, all from the index; the line number is the
-// highest rbr of one voucher.
+// highest rbr of one voucher. The ledger reports read turnover per account and partner up to a date,
+// the lines of one account and partner in a period, and an account's card in the order of dates.
 constexpr OwnIndex kOwnIndexes[] = {
     {"konnal", "tarvo_saldo_konta", "kontoid, nalogid, duguje, potrazuje"},
     {"konnal", "tarvo_nalog_rbr", "nalogid, rbr"},
+    {"konnal", "tarvo_promet", "kontoid, partnerid, datum, nalogid, duguje, potrazuje"},
+    {"konnal", "tarvo_kartica", "kontoid, datum"},
 };
 
 }  // namespace

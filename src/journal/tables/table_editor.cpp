@@ -147,7 +147,7 @@ void TableEditor::otkazi() { dataset_.cancel(); }
 
 bool TableEditor::brisi() {
     if (editing() || !hasRecord()) return false;
-    if (!prompt_.ask(kDeleteQuestion)) return false;
+    if (!prompt_.ask(deleteQuestion())) return false;
     try {
         dataset_.remove();
         dataset_.refresh();

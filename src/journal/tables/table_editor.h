@@ -132,6 +132,8 @@ protected:
     // Rules checked before the record is saved.
     virtual std::optional<SaveRefusal> refusalBeforeSave() { return std::nullopt; }
     virtual void afterReturn() {}
+    // The question "briši stavku" asks first.
+    virtual std::string deleteQuestion() const { return kDeleteQuestion; }
     // The message for a failure of the data layer.
     void report(const std::exception& error);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,6 +12,7 @@
 
 #include "data/catalogue/dm_firma.h"
 #include "data/db/error.h"
+#include "util/user_prompt.h"
 
 namespace tarvo::lifecycle {
 namespace {
@@ -39,6 +41,14 @@ TPrenos::TPrenos(TDM_firma& catalogue, TFirma staraFirma, const std::string& vrs
     definitions_->setSelectionBehavior(QAbstractItemView::SelectRows);
     definitions_->setSelectionMode(QAbstractItemView::SingleSelection);
     definitions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    definitions_->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* definitionsMenu = new QMenu(this);
+    definitionsMenu->addAction(QString::fromUtf8("omogući ispravke vrsta prenosa"), this, [this] { omoguciIspravke(true); });
+    definitionsMenu->addAction(QString::fromUtf8("zabrani ispravke vrsta prenosa"), this, [this] { omoguciIspravke(false); });
+    connect(definitions_, &QWidget::customContextMenuRequested, this, [this, definitionsMenu](const QPoint& at) {
+        definitionsMenu->popup(definitions_->viewport()->mapToGlobal(at));
+    });
+    connect(definitions_, &QTableWidget::itemChanged, this, &TPrenos::saveEdit);
     layout->addWidget(definitions_, 1);
     layout->addWidget(new QLabel("UPIT:"));
     text_ = new QPlainTextEdit;
@@ -95,16 +105,67 @@ void TPrenos::ucitajDefinicije() {
     } catch (const db::DbError& e) {
         catalogue_.prompt().message(e.what());
     }
-    definitions_->setColumnCount(3);
-    definitions_->setHorizontalHeaderLabels({"id", "opis", "vbNaziv"});
-    definitions_->setRowCount(static_cast<int>(rows_.size()));
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        definitions_->setItem(static_cast<int>(r), 0, new QTableWidgetItem(QString::number(rows_[r].id)));
-        definitions_->setItem(static_cast<int>(r), 1, new QTableWidgetItem(QString::fromStdString(rows_[r].opis)));
-        definitions_->setItem(static_cast<int>(r), 2, new QTableWidgetItem(QString::fromStdString(rows_[r].vbNaziv)));
-    }
-    definitions_->setColumnWidth(1, 500);
+    showDefinitions();
     if (!rows_.empty()) definitions_->selectRow(0);
+}
+
+// Columns: id and vbNaziv (never edited), then the editable fields of a definition.
+void TPrenos::showDefinitions() {
+    filling_ = true;
+    QStringList headers{"id", "vbNaziv"};
+    for (const std::string& column : editableDefinitionColumns()) headers << QString::fromStdString(column);
+    definitions_->setColumnCount(static_cast<int>(headers.size()));
+    definitions_->setHorizontalHeaderLabels(headers);
+    definitions_->setRowCount(static_cast<int>(rows_.size()));
+    const auto readOnly = [](const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        return item;
+    };
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const int row = static_cast<int>(r);
+        definitions_->setItem(row, 0, readOnly(QString::number(rows_[r].id)));
+        definitions_->setItem(row, 1, readOnly(QString::fromStdString(rows_[r].vbNaziv)));
+        int column = 2;
+        for (const std::string& field : editableDefinitionColumns())
+            definitions_->setItem(row, column++, new QTableWidgetItem(QString::fromStdString(definitionField(rows_[r], field))));
+    }
+    definitions_->setColumnWidth(2, 500);
+    filling_ = false;
+}
+
+void TPrenos::omoguciIspravke(bool on) {
+    definitions_->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+}
+
+// An edited cell is written at once; a refused text is reported and the stored one shown again.
+void TPrenos::saveEdit(QTableWidgetItem* item) {
+    if (filling_ || item->column() < 2) return;
+    const size_t row = static_cast<size_t>(item->row());
+    if (row >= rows_.size()) return;
+    const std::string& column = editableDefinitionColumns()[static_cast<size_t>(item->column() - 2)];
+    const std::string value = item->text().toStdString();
+    if (value == definitionField(rows_[row], column)) return;
+    try {
+        saveDefinitionField(catalogue_, rows_[row].id, column, value);
+    } catch (const std::invalid_argument& refused) {
+        catalogue_.prompt().message(refused.what());
+    } catch (const db::DbError& e) {
+        catalogue_.prompt().message(e.what());
+    }
+    try {
+        rows_ = prenos_.definicije();
+    } catch (const db::DbError& e) {
+        catalogue_.prompt().message(e.what());
+    }
+    if (row >= rows_.size()) return;
+    // The row shows what is stored now; the items stay, as the signal is still being delivered for this one.
+    filling_ = true;
+    item->setText(QString::fromStdString(definitionField(rows_[row], column)));
+    definitions_->item(item->row(), 1)->setText(QString::fromStdString(rows_[row].vbNaziv));
+    filling_ = false;
 }
 
 const PrenosDefinition* TPrenos::selected() const {

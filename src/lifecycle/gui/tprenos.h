@@ -9,6 +9,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace tarvo::lifecycle {
 
@@ -23,6 +24,9 @@ public:
     QTableWidget* tabela(size_t n) const { return grids_[n]; }
     QPushButton* azuriraj() const { return azuriraj_; }
 
+    // Context menu of the definitions: "omogući ispravke vrsta prenosa" / "zabrani ispravke vrsta prenosa".
+    void omoguciIspravke(bool on);
+
     void generisiPregled();
     void pripremiUpite();
     void azurirajNaOsnovuUpita();
@@ -33,6 +37,8 @@ protected:
 
 private:
     void ucitajDefinicije();
+    void showDefinitions();
+    void saveEdit(QTableWidgetItem* item);
     const PrenosDefinition* selected() const;
 
     TDM_firma& catalogue_;
@@ -46,6 +52,7 @@ private:
     QPushButton* azuriraj_;
     QPushButton* fajl_;
     bool shown_ = false;
+    bool filling_ = false;
 };
 
 }  // namespace tarvo::lifecycle

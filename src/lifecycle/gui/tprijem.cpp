@@ -1,6 +1,7 @@
 #include "lifecycle/gui/tprijem.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -26,11 +27,18 @@ TPrijem::TPrijem(TDM_firma& catalogue, TFirma firma, QWidget* parent)
     layout->addWidget(obrisati_);
     options_ = new QGroupBox("Ako se ne brišu postojeći podaci:");
     auto* optionsLayout = new QVBoxLayout(options_);
-    auto* replace = new QRadioButton("zamijeniti podatke kod kojih su isti ključevi");
-    replace->setChecked(true);
-    optionsLayout->addWidget(replace);
-    optionsLayout->addWidget(new QRadioButton("ostaviti stare podatke u slučaju istog ključa"));
-    optionsLayout->addWidget(new QRadioButton("zanemari ključeve (sve samo dodaj)"));
+    bezBrisanja_ = new QButtonGroup(this);
+    const std::pair<const char*, PrijemBezBrisanja> choices[] = {
+        {"zamijeniti podatke kod kojih su isti ključevi", PrijemBezBrisanja::Zamijeni},
+        {"ostaviti stare podatke u slučaju istog ključa", PrijemBezBrisanja::Zadrzi},
+        {"zanemari ključeve (sve samo dodaj)", PrijemBezBrisanja::Dodaj},
+    };
+    for (const auto& [caption, choice] : choices) {
+        auto* option = new QRadioButton(QString::fromUtf8(caption));
+        option->setChecked(choice == PrijemBezBrisanja::Zamijeni);
+        bezBrisanja_->addButton(option, static_cast<int>(choice));
+        optionsLayout->addWidget(option);
+    }
     options_->setEnabled(false);
     layout->addWidget(options_);
     arhivirati_ = new QCheckBox("Arhivirati podatke prije izvršenja prijema");
@@ -73,6 +81,7 @@ TPrijem::TPrijem(TDM_firma& catalogue, TFirma firma, QWidget* parent)
 void TPrijem::izvrsiPrijem() {
     PrijemRequest request;
     request.obrisati = obrisati_->isChecked();
+    request.bezBrisanja = static_cast<PrijemBezBrisanja>(bezBrisanja_->checkedId());
     request.arhivirati = arhivirati_->isChecked();
     request.archiveFolder = defaultArchiveFolder(catalogue_);
     for (size_t r = 0; r < 4; ++r)

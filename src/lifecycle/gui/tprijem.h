@@ -4,6 +4,7 @@
 
 #include "data/catalogue/firma.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -30,6 +31,7 @@ private:
     TFirma firma_;
     QCheckBox* obrisati_;
     QGroupBox* options_;
+    QButtonGroup* bezBrisanja_;
     QCheckBox* arhivirati_;
     std::array<QCheckBox*, 4> rows_{};
     std::array<QLineEdit*, 4> files_{};

@@ -1,6 +1,8 @@
 #include "lifecycle/transfer/prenos_definitions.h"
 
+#include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 #include "data/catalogue/dm_firma.h"
 #include "data/db/connection.h"
@@ -32,6 +34,59 @@ std::vector<PrenosDefinition> loadDefinitions(TDM_firma& catalogue, const std::s
         definitions.push_back(std::move(d));
     }
     return definitions;
+}
+
+namespace {
+
+// The longest text each editable column keeps, in characters.
+size_t widthOf(std::string_view column) {
+    if (column == "opis") return 255;
+    if (column.starts_with("upittab")) return 4000;
+    return 30;
+}
+
+size_t characters(std::string_view utf8) {
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+const std::vector<std::string>& editableDefinitionColumns() {
+    static const std::vector<std::string> columns{
+        "opis",       "vbid",       "imetabele1", "upittab1",   "imetabele2", "atrvezesat2", "upittab2",
+        "imetabele3", "atrvezesat3", "upittab3",  "imetabele4", "atrvezesat4", "upittab4"};
+    return columns;
+}
+
+std::string definitionField(const PrenosDefinition& d, std::string_view column) {
+    if (column == "opis") return d.opis;
+    if (column == "vbid") return std::to_string(d.vbid);
+    const size_t n = static_cast<size_t>(column.back() - '1');
+    if (n >= 4) return {};
+    if (column.starts_with("imetabele")) return d.tables[n];
+    if (column.starts_with("upittab")) return d.queries[n];
+    if (column.starts_with("atrvezesat")) return d.links[n];
+    return {};
+}
+
+void saveDefinitionField(TDM_firma& catalogue, int id, const std::string& column, const std::string& value) {
+    const std::vector<std::string>& editable = editableDefinitionColumns();
+    if (std::find(editable.begin(), editable.end(), column) == editable.end())
+        throw std::invalid_argument("Kolonu " + column + " nije moguće mijenjati!");
+    if (characters(value) > widthOf(column))
+        throw std::invalid_argument("Tekst u koloni " + column + " smije imati najviše " + std::to_string(widthOf(column)) +
+                                    " znakova!");
+    const std::string ex = catalogue.names().ex;
+    db::Connection& connection = catalogue.MyConnection1();
+    std::string literal = "\"" + escapeSqlString(value) + "\"";
+    if (column == "vbid") {
+        const bool digits = !value.empty() && value.size() < 4 &&
+                            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || connection.scalar("select count(*) from " + ex + ".vbaze where id=" + value).asInt() == 0)
+            throw std::invalid_argument("vbid mora biti broj jedne od baza podataka (tabela vbaze)!");
+        literal = value;
+    }
+    connection.execute("update " + ex + ".prenos set " + column + "=" + literal + " where id=" + std::to_string(id));
 }
 
 std::string installDefaultDefinitions(TDM_firma& catalogue) {

@@ -30,10 +30,6 @@ PrijemResult izvrsiPrijem(TDM_firma& catalogue, const TFirma& firma, const Prije
             return result;
         }
     }
-    if (!request.obrisati) {
-        result.messages.push_back("Prijem bez brisanja postojećih podataka nije moguć; ništa nije preuzeto.");
-        return result;
-    }
     result.ok = true;
     for (DbRole role : {DbRole::Pr, DbRole::Fin, DbRole::Mat, DbRole::Op}) {
         const size_t index = static_cast<size_t>(role) - 1;
@@ -46,7 +42,8 @@ PrijemResult izvrsiPrijem(TDM_firma& catalogue, const TFirma& firma, const Prije
             db::ConnectionParams params = catalogue.connectionParams();
             params.database = firma.db(role);
             db::Connection connection(params);
-            db::restoreDump(connection, in);
+            if (request.obrisati) db::restoreDump(connection, in);
+            else mergeDump(connection, in, request.bezBrisanja);
         } catch (const db::DbError& e) {
             result.ok = false;
             result.messages.push_back(prijemCaptions()[index] + " - Greška!\n" + e.what());

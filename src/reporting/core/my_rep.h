@@ -77,6 +77,11 @@ class TMyRep {
   std::size_t masterRows() const { return master_.size(); }
   void useMasterRow(std::size_t row) { prepareMasterKeys(row); }
 
+  // Called before each master row of a master run with the rows done and the rows in all; returning false
+  // cancels the run, which then writes nothing. Empty: no progress is reported.
+  using MasterProgress = std::function<bool(std::size_t done, std::size_t total)>;
+  void setMasterProgress(MasterProgress progress) { masterProgress_ = std::move(progress); }
+
   // One run at a time: a second caller is refused with a message while a run is in progress.
   bool beginRun();
   void endRun() { busy_ = false; }
@@ -162,6 +167,8 @@ class TMyRep {
   long long printed_ = 0;
   bool masterFinished_ = false;
   double baseY_ = 0;
+  MasterProgress masterProgress_;
+  bool cancelled_ = false;
 };
 
 }  // namespace tarvo

@@ -15,6 +15,7 @@ namespace tarvo {
 namespace {
 
 constexpr const char* kNoData = "Nema podataka za izvještaj!";
+constexpr const char* kCancelled = "Izrada izvještaja je prekinuta.";
 
 // Ends the engine's run on every way out.
 class RunScope {
@@ -104,6 +105,10 @@ bool TMyRep::printToMyPDF(TMyPDF& pdf, PdfReportSurface& surface) {
   baseY_ = -1;
   flowState_ = {};
   for (std::size_t m = 0; m < master_.size(); ++m) {
+    if (masterProgress_ && !masterProgress_(m, master_.size())) {
+      cancelled_ = true;
+      return false;
+    }
     prepareMasterKeys(m);
     if (newPagePerMaster_) {
       const int pages = nadjiBrojStrana();
@@ -165,8 +170,9 @@ bool TMyRep::writePdf(const std::filesystem::path& file, bool landscape, int rot
     PdfReportSurface surface(pdf, landscape, rotation);
     // Every run starts from its first page, whatever an earlier run or preview left.
     pageStart_.clear();
+    cancelled_ = false;
     if (!printToMyPDF(pdf, surface)) {
-      prompt_.message(kNoData);
+      prompt_.message(cancelled_ ? kCancelled : kNoData);
       return false;
     }
     pdf.setOutputFileName(file);

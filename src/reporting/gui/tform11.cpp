@@ -81,8 +81,11 @@ TForm11::TForm11(TDataModule1& data, bool printToTxt, int businessYear, QWidget*
   QGroupBox* types = listGroup("Vrsta naloga", DBLookupListBox2, "DBLookupListBox2");
   QGroupBox* partners = listGroup("Partner", DBLookupListBox1, "DBLookupListBox1");
   QGroupBox* accounts = listGroup("Konto", DBLookupListBox3, "DBLookupListBox3");
+  partnerGroup_ = partners;
+  kontoGroup_ = accounts;
 
   auto* scope = new QGroupBox("Obuhvatiti konta");
+  scopeGroup_ = scope;
   scope->setToolTip("Ako se ne zadaje konto iz liste, onda ovo treba zanemariti");
   auto* scopeLayout = new QVBoxLayout(scope);
   RadioGroup1 = new QButtonGroup(this);
@@ -133,7 +136,8 @@ TForm11::TForm11(TDataModule1& data, bool printToTxt, int businessYear, QWidget*
   grid->addWidget(accounts, 2, 0);
   auto* right = new QVBoxLayout;
   right->addWidget(scope);
-  right->addWidget(new QLabel("USLOV (prazno znači sve, ako nije odabran konto u listi):"));
+  uslovLabel_ = new QLabel("USLOV (prazno znači sve, ako nije odabran konto u listi):");
+  right->addWidget(uslovLabel_);
   right->addWidget(Edit1);
   right->addWidget(RadioGroup2Box);
   grid->addLayout(right, 2, 1);
@@ -295,6 +299,14 @@ bool TForm11::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+void TForm11::prikaziKonta(bool shown) {
+  for (QWidget* widget : {static_cast<QWidget*>(kontoGroup_), static_cast<QWidget*>(scopeGroup_), uslovLabel_,
+                          static_cast<QWidget*>(Edit1)})
+    widget->setVisible(shown);
+}
+
+void TForm11::prikaziPartnere(bool shown) { partnerGroup_->setVisible(shown); }
 
 void TForm11::accept() {
   data_.setParam("izv_datumOd", storedDate(DateTimePicker1->date()));

@@ -58,6 +58,11 @@ class TForm11 : public QDialog {
   void traziPartnera(const std::string& text);
   void traziKonto();
 
+  // The account group (list, analytic/synthetic, condition) and the partner group, hidden for reports
+  // that do not use them.
+  void prikaziKonta(bool shown);
+  void prikaziPartnere(bool shown);
+
   void accept() override;
 
  protected:
@@ -70,6 +75,10 @@ class TForm11 : public QDialog {
 
   TDataModule1& data_;
   int businessYear_;
+  QGroupBox* partnerGroup_ = nullptr;
+  QGroupBox* kontoGroup_ = nullptr;
+  QGroupBox* scopeGroup_ = nullptr;
+  QWidget* uslovLabel_ = nullptr;
 };
 
 }  // namespace tarvo::reporting

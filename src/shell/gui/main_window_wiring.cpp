@@ -7,10 +7,12 @@
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/archive_wiring.h"
+#include "lifecycle/gui/company_wiring.h"
 #include "lifecycle/gui/tform2.h"
 #include "openitems/gui/bank_statements_wiring.h"
 #include "openitems/gui/card_closing_wiring.h"
 #include "openitems/gui/cash_wiring.h"
+#include "reporting/gui/ledger_wiring.h"
 #include "reporting/gui/wire_report_definitions.h"
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
@@ -69,6 +71,7 @@ void wireMainWindow(TForm1& window, Session& session) {
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
     lifecycle::wireArchives(window, session);
+    lifecycle::wireCompanyWindows(window, session);
 
     window.setActivationHook([&session, panel](bool applicationBecameActive) {
         // An open voucher is never reset: settings reach the entry, and the entry goes idle, only while none is open.
@@ -114,6 +117,7 @@ void wireMainWindow(TForm1& window, Session& session) {
 
     openitems::wireCashDesk(window, session);
     reporting::wireReportDefinitions(window, session);
+    reporting::wireLedgerReports(window, session);
 }
 
 }  // namespace tarvo::shell

@@ -38,7 +38,8 @@ constexpr const char* kOpenQuestion = "Otvoriti odgovarajuće obrasce u Excelu?"
 
 }  // namespace
 
-TFormZavrsniObracun::TFormZavrsniObracun(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TFormZavrsniObracun::TFormZavrsniObracun(Session& session, std::function<void()> osnovniPodaci, QWidget* parent)
+    : QDialog(parent), session_(session), osnovniPodaci_(std::move(osnovniPodaci)) {
   setWindowTitle(QString::fromUtf8("PRIPREMA ZAVRŠNOG OBRAČUNA"));
   auto* layout = new QVBoxLayout(this);
 
@@ -159,7 +160,11 @@ void TFormZavrsniObracun::Button2Click() {
   if (run.writeZoXml()) offerToOpenOutput();
 }
 
-void TFormZavrsniObracun::Button3Click() { session_.prompt().message("U izradi"); }
+// The details feed the forms' company cells and the municipality: they are read again afterwards.
+void TFormZavrsniObracun::Button3Click() {
+  osnovniPodaci_();
+  FormActivate();
+}
 
 void TFormZavrsniObracun::Button4Click() {
   const TFirma& firma = session_.company();

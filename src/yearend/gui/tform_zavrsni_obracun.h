@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -26,7 +27,8 @@ namespace tarvo::yearend {
 class TFormZavrsniObracun : public QDialog {
   Q_OBJECT
  public:
-  explicit TFormZavrsniObracun(Session& session, QWidget* parent = nullptr);
+  // `osnovniPodaci` opens the company details window of the open company, modally.
+  TFormZavrsniObracun(Session& session, std::function<void()> osnovniPodaci, QWidget* parent = nullptr);
   ~TFormZavrsniObracun() override;
 
   void Button1Click();   // "GENERIŠI PODATKE"
@@ -49,6 +51,7 @@ class TFormZavrsniObracun : public QDialog {
   void progress(int done, int total);
 
   Session& session_;
+  std::function<void()> osnovniPodaci_;
   std::unique_ptr<db::Dataset> result_;
   ui::DatasetModel* model_ = nullptr;
   QTableView* grid_ = nullptr;

@@ -1,6 +1,7 @@
 #include "yearend/gui/wiring.h"
 
 #include "shell/gui/tform1.h"
+#include "shell/settings/menu_model.h"
 #include "shell/startup/session.h"
 #include "yearend/gui/tform_zavrsni_obracun.h"
 
@@ -8,7 +9,8 @@ namespace tarvo {
 
 void wireYearEnd(shell::TForm1& window, Session& session) {
   window.setHandler("ZavrsniObracun1Click", [&window, &session] {
-    yearend::TFormZavrsniObracun form(session, &window);
+    const auto osnovniPodaci = [&window] { window.runHandler(shell::kDetaljiOFirmi); };
+    yearend::TFormZavrsniObracun form(session, osnovniPodaci, &window);
     window.scaleWindow(&form);
     form.exec();
   });

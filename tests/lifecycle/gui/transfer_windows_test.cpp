@@ -49,6 +49,36 @@ TEST(TransferWindows, OpeningBalancesOnceThroughTheWindow) {
     EXPECT_EQ(c.scalar("select count(*) from " + nova.db_fin + ".nalog").asInt(), 1);
 }
 
+TEST(TransferWindows, DefinitionsAreEditedInTheGridOnlyAfterAllowingIt) {
+    test::ArchiveFixture f(5);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    lifecycle::TPrenos window(f.catalogue.dm, f.firma, "stanje");
+    window.show();
+    QTableWidget* grid = window.definicije();
+    ASSERT_GT(grid->rowCount(), 0);
+    const int id = grid->item(0, 0)->text().toInt();
+    const auto column = [&](const QString& title) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->horizontalHeaderItem(c)->text() == title) return c;
+        return -1;
+    };
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    window.omoguciIspravke(true);
+    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    grid->item(0, column("opis"))->setText(QString::fromUtf8("Početna stanja (izmijenjeno)"));
+    EXPECT_EQ(c.scalar("select opis from " + f.catalogue.names.ex + ".prenos where id=" + std::to_string(id)).asString(),
+              "Početna stanja (izmijenjeno)");
+    const std::string vbid = grid->item(0, column("vbid"))->text().toStdString();
+    grid->item(0, column("vbid"))->setText("77");
+    EXPECT_TRUE(said(f.catalogue.prompt, "vbid mora biti broj jedne od baza podataka (tabela vbaze)!"));
+    EXPECT_EQ(grid->item(0, column("vbid"))->text().toStdString(), vbid) << "the stored value is shown again";
+    EXPECT_EQ(c.scalar("select vbid from " + f.catalogue.names.ex + ".prenos where id=" + std::to_string(id)).asString(), vbid);
+    window.omoguciIspravke(false);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
 TEST(TransferWindows, ImportPageOffersTheTargetsVoucherTypesByTheirIds) {
     test::ArchiveFixture f(5);
     ASSERT_TRUE(f.demo.ok());

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -111,7 +112,9 @@ TEST_F(VoucherPrint, InstallerReplacesShippedReportsAndKeepsTheOthers) {
   pr.execute("insert into izvjestaj (id, naziv) values (1900, 'vlastiti')");
   pr.execute("insert into defiz (iid, sekcija, opis) values (1900, 'h', 'moj')");
   const ShippedReports reports = readShippedReports();
-  ASSERT_EQ(reports.ids, std::vector<int>{41});
+  ASSERT_FALSE(reports.ids.empty());
+  EXPECT_EQ(reports.ids.front(), 41);
+  EXPECT_EQ(std::count(reports.ids.begin(), reports.ids.end(), 41), 1);
   const std::vector<std::string> targets = {"nema_takve_baze_x", firma.db_pr};
   for (int run = 0; run < 2; ++run) {
     const CopyToAllResult result = installReports(catalogue.connection(), reports, targets);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -88,6 +89,22 @@ TEST_F(YearEndWindow, GeneratesFillsAndExports) {
 
     form.Button2Click();
     EXPECT_TRUE(std::filesystem::exists(folder / "zo.xml"));
+  });
+}
+
+TEST_F(YearEndWindow, OsnovniPodaciOpensTheCompanyDetails) {
+  inWindow([&](yearend::TFormZavrsniObracun& form) {
+    std::string opened;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal != &form) {
+        opened = modal->metaObject()->className();
+        modal->close();
+      }
+    });
+    form.Button3Click();
+    EXPECT_EQ(opened, "tarvo::lifecycle::TDetFirme");
+    EXPECT_TRUE(std::find(prompt.messages.begin(), prompt.messages.end(), "U izradi") == prompt.messages.end());
   });
 }
 
