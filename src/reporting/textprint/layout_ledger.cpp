@@ -59,8 +59,12 @@ void writeAccountCard(LayoutWriter& writer) {
     writer.separator();
     out.txtWrite(padLeft(head.text("kontoid"), 10) + " " + head.text("knaz"));
     out.txtNewLine();
-    if (head.present("pid2")) {
-      out.txtWrite(padLeft(head.text("pid2"), 10) + " " + head.text("pnaz"));
+    // A partner without a code of its own is shown by its number, so that its card still names it.
+    const std::string partnerNumber = trimmed(head.text("partnerid"));
+    const std::string partnerCode =
+        head.present("pid2") ? head.text("pid2") : (partnerNumber == "0" ? std::string() : partnerNumber);
+    if (!partnerCode.empty()) {
+      out.txtWrite(padLeft(partnerCode, 10) + " " + head.text("pnaz"));
       out.txtNewLine();
     }
     writer.separator();
