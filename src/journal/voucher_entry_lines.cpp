@@ -8,6 +8,7 @@
 #include "journal/voucher_numbers.h"
 #include "journal/working_database.h"
 #include "util/amounts.h"
+#include "util/sqltext.h"
 #include "util/strings.h"
 
 namespace tarvo {
@@ -221,6 +222,65 @@ EntryResult VoucherEntry::addLine(const LineInput& line) {
     EntryResult confirmed = confirmLine(false);
     if (!confirmed) BitBtn7Click();
     return confirmed;
+}
+
+namespace {
+
+std::string literal(const std::optional<std::string>& text) {
+    return text ? "\"" + escapeSqlString(*text) + "\"" : std::string("null");
+}
+
+std::string number(const std::optional<long long>& value) { return value ? std::to_string(*value) : "null"; }
+
+}  // namespace
+
+std::optional<std::string> VoucherEntry::lineRefusal(const LineInput& line) {
+    const std::vector<db::Column>& columns = lines().columns();
+    auto refusalOf = [&columns](const char* name, const std::optional<std::string>& text) -> std::optional<std::string> {
+        if (!text) return std::nullopt;
+        for (const db::Column& column : columns)
+            if (db::sameName(column.name, name)) return db::valueRefusal(column, db::Value(*text));
+        return std::nullopt;
+    };
+    for (const auto& [name, text] : {std::pair{"dokument", line.dokument}, std::pair{"opis", line.opis},
+                                     std::pair{"kontoid", std::optional<std::string>(line.kontoid)},
+                                     std::pair{"v1", line.v1}, std::pair{"v2", line.v2}, std::pair{"v3", line.v3}})
+        if (std::optional<std::string> refusal = refusalOf(name, text)) return refusal;
+    return std::nullopt;
+}
+
+EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
+    if (mode_ != EntryMode::Laviranje || !voucherId_) return EntryResult::refused();
+    if (input.empty()) return EntryResult::done();
+    const long long id = *voucherId_;
+    double duguje = 0, potrazuje = 0;
+    try {
+        long long rbr = nextLineNumber(working_.MyConnection1(), working_.databaseName(), id);
+        std::string sql = "insert into " + working_.databaseName() +
+                          ".konnal (nalogid,rbr,dokument,datum,opis,kontoid,partnerid,duguje,potrazuje,fpogidokid,idokid,"
+                          "v1,v2,v3) values ";
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            const LineInput& line = input[i];
+            if (const std::optional<std::string> refusal = lineRefusal(line))
+                return EntryResult::refused("Stavka " + std::to_string(i + 1) + ": " + *refusal);
+            sql += (i ? "," : "") + std::string("(") + std::to_string(id) + "," + std::to_string(rbr++) + "," +
+                   literal(line.dokument.value_or("")) + ",\"" + formatIsoDate(line.datum.value_or(today())) + "\"," +
+                   literal(line.opis.value_or("")) + "," + literal(line.kontoid) + "," + std::to_string(line.partnerid) +
+                   "," + roundedDecimalText(line.duguje, 2) + "," + roundedDecimalText(line.potrazuje, 2) + "," +
+                   number(line.fpogidokid) + "," + number(line.idokid) + "," + literal(line.v1.value_or("")) + "," +
+                   literal(line.v2) + "," + literal(line.v3) + ")";
+            duguje += line.duguje;
+            potrazuje += line.potrazuje;
+        }
+        working_.MyConnection1().execute(sql);
+        working_.addToTotals(id, duguje, potrazuje);
+        reloadDataset(lines());
+        lines().last();
+    } catch (const db::DbError& error) {
+        return EntryResult::failed(error.what());
+    }
+    refreshHeader();
+    return EntryResult::done();
 }
 
 }  // namespace tarvo

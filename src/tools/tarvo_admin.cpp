@@ -13,11 +13,14 @@
 #include "data/server/private_server.h"
 #include "lifecycle/demo/demo_books.h"
 #include "tools/admin_archive.h"
+#include "tools/admin_autopost.h"
 #include "tools/admin_bank.h"
+#include "tools/admin_assets.h"
 #include "tools/admin_cash.h"
 #include "tools/admin_company.h"
 #include "tools/admin_report.h"
 #include "tools/admin_ledger_report.h"
+#include "tools/admin_open_items.h"
 #include "tools/admin_yearend.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
@@ -42,6 +45,9 @@ int usage() {
     std::fputs(tarvo::admin::kBankUsage, stderr);
     std::fputs(tarvo::admin::kYearEndUsage, stderr);
     std::fputs(tarvo::admin::kCompanyUsage, stderr);
+    std::fputs(tarvo::admin::kAssetsUsage, stderr);
+    std::fputs(tarvo::admin::kOpenItemsUsage, stderr);
+    std::fputs(tarvo::admin::kAutopostUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
@@ -156,7 +162,12 @@ int main(int argc, char** argv) {
         if (args[0] == "yearend") return tarvo::admin::yearEndCommand({args.begin() + 1, args.end()});
         if (args[0] == "company") return tarvo::admin::companyCommand({args.begin() + 1, args.end()});
         if (args[0] == "year") return tarvo::admin::yearCommand({args.begin() + 1, args.end()});
+        if (args[0] == "ios") return tarvo::admin::openItemsCommand({args.begin() + 1, args.end()});
+        if (args[0] == "kompenzacija") return tarvo::admin::compensationCommand({args.begin() + 1, args.end()});
         if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
+        if (args[0] == "assets") return tarvo::admin::assetsCommand({args.begin() + 1, args.end()});
+        if (args[0] == "autopost") return tarvo::admin::autopostCommand({args.begin() + 1, args.end()});
+        if (args[0] == "scheme-install") return tarvo::admin::schemeInstallCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -40,11 +40,12 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     const size_t column = static_cast<size_t>(index.column());
-    const db::Column* meta = column < columns_.size() ? columnMeta(column) : nullptr;
-    if (!meta) return {};
+    if (column >= columns_.size()) return {};
+    const db::Column* meta = columnMeta(column);
     try {
         const db::Value value = dataset_.valueAt(static_cast<size_t>(index.row()), columns_[column]);
-        return QString::fromStdString(formatter_ ? formatter_(*meta, value) : value.asString());
+        // A lookup field has no column of its own: its text is shown as it is.
+        return QString::fromStdString(formatter_ && meta ? formatter_(*meta, value) : value.asString());
     } catch (const db::DbError&) {
         return {};
     }

@@ -93,6 +93,13 @@ QCheckBox* RecordInputs::addCheck(QFormLayout* layout, const std::string& field,
     return box;
 }
 
+void RecordInputs::addCustom(QFormLayout* layout, const std::string& field, const QString& label, QWidget* input,
+                             std::function<std::string()> read, std::function<void(const std::string&)> write) {
+    input->setObjectName(QString::fromStdString(field));
+    layout->addRow(label, input);
+    bindings_.push_back({field, std::move(read), std::move(write), input, false});
+}
+
 void RecordInputs::load(const tables::TableEditor& editor) {
     for (const Binding& binding : bindings_) binding.write(editor.inputText(binding.field));
 }

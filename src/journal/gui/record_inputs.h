@@ -40,6 +40,9 @@ public:
     QPlainTextEdit* addText(QFormLayout* layout, const std::string& field, const QString& label);
     // A check box storing "da" when checked and "ne" otherwise.
     QCheckBox* addCheck(QFormLayout* layout, const std::string& field, const QString& caption);
+    // Any other input (a memo, an editable list): the caller reads and writes its text.
+    void addCustom(QFormLayout* layout, const std::string& field, const QString& label, QWidget* input,
+                   std::function<std::string()> read, std::function<void(const std::string&)> write);
 
     void load(const tables::TableEditor& editor);
     // False, with the focus on the input, when one of them holds no value of its column.

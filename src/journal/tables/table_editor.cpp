@@ -149,8 +149,10 @@ bool TableEditor::brisi() {
     if (editing() || !hasRecord()) return false;
     if (!prompt_.ask(deleteQuestion())) return false;
     try {
+        const std::string key = dataset_.field("id").asString();
         dataset_.remove();
         dataset_.refresh();
+        afterDelete(key);
     } catch (const db::DbError& error) {
         report(error);
         return false;

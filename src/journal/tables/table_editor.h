@@ -117,6 +117,7 @@ public:
     // The column of the table, or null for lookup fields and unknown names.
     const db::Column* column(std::string_view field) const;
 
+    // An editor whose table has dependent rows saves and loads them too.
     virtual void snimiTabeluUFajl();
     virtual void ucitajTabeluIzFajla();
     std::filesystem::path tableFile() const;
@@ -132,6 +133,8 @@ protected:
     // Rules checked before the record is saved.
     virtual std::optional<SaveRefusal> refusalBeforeSave() { return std::nullopt; }
     virtual void afterReturn() {}
+    // After the record with this key was deleted (and the data set read again).
+    virtual void afterDelete(const std::string& key) {}
     // The question "briši stavku" asks first.
     virtual std::string deleteQuestion() const { return kDeleteQuestion; }
     // The message for a failure of the data layer.

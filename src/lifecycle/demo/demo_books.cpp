@@ -11,7 +11,9 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "data/params/parameter_table.h"
+#include "lifecycle/demo/demo_assets.h"
 #include "lifecycle/demo/demo_bank.h"
+#include "lifecycle/demo/demo_documents.h"
 #include "lifecycle/demo/demo_journal.h"
 #include "lifecycle/demo/demo_partners.h"
 #include "util/paths.h"
@@ -46,6 +48,8 @@ std::vector<std::pair<std::string, std::string>> companyDetails(const DemoOption
     const std::string domain = (slug.empty() ? std::string("demo") : slug) + ".ba";
     return {
         {"godinaRada", std::to_string(options.godina)},
+        // The month of invoices and payroll is posted when the main window opens.
+        {"automatskiKontiraj", "da"},
         {"imeFirme", options.naziv},
         {"ulica", "Zmaja od Bosne 12"},
         {"ostatakAdrese", "71000 Sarajevo"},
@@ -152,6 +156,7 @@ DemoCompanyReport createDemoCompany(TDM_firma& catalogue, const DemoOptions& opt
                                       return true;
                                   });
         writer.finish();
+        demo::writeDemoAssets(connection, options.godina);
         transaction.commit();
         result.partners = static_cast<int>(partners.size());
         result.books = writer.totals();
@@ -163,6 +168,17 @@ DemoCompanyReport createDemoCompany(TDM_firma& catalogue, const DemoOptions& opt
             result.bankStatementFile = statements.camtFile;
         } catch (const std::runtime_error& error) {
             result.report.failures.push_back(std::string("Izvodi banke demo firme nisu upisani: ") + error.what());
+        }
+        try {
+            const std::string op = catalogue.izBaza(options.fid, static_cast<int>(DbRole::Op), options.godina);
+            const demo::DemoDocuments documents =
+                demo::createDemoDocuments(connection, result.prDatabase, op, options.godina, partners, options.seed);
+            result.outgoingInvoices = documents.outgoing;
+            result.incomingInvoices = documents.incoming;
+            result.payrolls = documents.payrolls;
+        } catch (const std::exception& error) {
+            result.report.failures.push_back(std::string("Dokumenti za automatsko kontiranje nisu upisani: ") +
+                                             error.what());
         }
     } catch (const db::DbError& error) {
         result.report.failures.push_back("Demo podaci nisu upisani: " + error.serverMessage());

@@ -38,13 +38,17 @@ struct DemoCompanyReport {
     BooksTotals books;
     int bankStatements = 0;                   // waiting for posting in the catalogue
     std::filesystem::path bankStatementFile;  // a camt.053 statement to import by hand
+    int outgoingInvoices = 0;                 // the sibling programs' documents waiting for automatic posting
+    int incomingInvoices = 0;
+    int payrolls = 0;
     bool ok() const { return report.ok(); }
 };
 
 // A trading company with a year of posted books, for trying the program out: the company year registered
 // and created by the program's own creation (organisation type "PRED"), its partners, its company details
 // in the local parameters, the vouchers of a whole year in the books, and bank statements of the year's
-// last days (two waiting for posting, one as a camt.053 file in the family folder's "izvodi"). The working
+// last days (two waiting for posting, one as a camt.053 file in the family folder's "izvodi"), a month of
+// the sibling programs' invoices and payroll with automatic posting switched on for them. The working
 // database is not touched. Refused, with a failure in the report, when the company year already has partners or vouchers.
 // The same options give the same rows.
 DemoCompanyReport createDemoCompany(TDM_firma& catalogue, const DemoOptions& options = {});

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "autopost/gui/scheme_editors.h"
 #include "journal/gui/code_table_editors.h"
 #include "reporting/gui/report_definition_windows.h"
 #include "shell/startup/session.h"
@@ -38,10 +39,13 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
     add("KONTO", [this, &data, &prompt] {
         journal::openKontoEditor(data, prompt, this, "_" + session_.company().orgTip);
     });
-    for (const char* later : {"Kreiraj bazu podataka", "Finansijski pogledi na izvorne dokumente",
-                              "Sheme finansijskog knjiženja izvornih dokumenata"}) {
-        add(later, notBuiltYet);
-    }
+    add("Kreiraj bazu podataka", notBuiltYet);
+    add("Finansijski pogledi na izvorne dokumente", [this, &data, &prompt] {
+        autopost::openViewEditor(data, prompt, session_.company(), session_.catalogue().names(), this);
+    });
+    add("Sheme finansijskog knjiženja izvornih dokumenata", [this, &data, &prompt] {
+        autopost::openSchemeEditor(data, prompt, session_.company(), session_.catalogue().names(), this);
+    });
     add("Definicije izvještaja", [this] { reporting::openReportDesigner(session_, this); });
     add("FINANSIJSKI SINTETIČKI PODACI", [this, &data, &prompt] {
         yearend::openSynthesisEditor(data, prompt, session_.company().orgTip, this);

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "assets/gui/assets_wiring.h"
+#include "autopost/gui/scheme_wiring.h"
 #include "autopost/gui/wiring.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
@@ -12,6 +14,7 @@
 #include "openitems/gui/bank_statements_wiring.h"
 #include "openitems/gui/card_closing_wiring.h"
 #include "openitems/gui/cash_wiring.h"
+#include "openitems/gui/open_items_wiring.h"
 #include "reporting/gui/ledger_wiring.h"
 #include "reporting/gui/wire_report_definitions.h"
 #include "reporting/gui/wire_reports.h"
@@ -67,17 +70,19 @@ void wireMainWindow(TForm1& window, Session& session) {
                      [&window](const QString& text) { window.statusBar()->showMessage(text); });
 
     autopost::wireBankPosting(window, session);
+    autopost::wireSchemePosting(window, session);
     openitems::wireBankStatements(window, session);
 
     window.setCloseHook([&session] { session.FormCloseQuery(false); });
     lifecycle::wireArchives(window, session);
     lifecycle::wireCompanyWindows(window, session);
 
-    window.setActivationHook([&session, panel](bool applicationBecameActive) {
+    window.setActivationHook([&window, &session, panel](bool applicationBecameActive) {
         // An open voucher is never reset: settings reach the entry, and the entry goes idle, only while none is open.
         if (applicationBecameActive && !session.entry().isVoucherOpen()) {
             session.entry().setSettings(session.journalSettings());
             panel->resetIfIdle();
+            autopost::automaticPostingOnActivation(window, session);
         }
     });
 
@@ -118,6 +123,8 @@ void wireMainWindow(TForm1& window, Session& session) {
     openitems::wireCashDesk(window, session);
     reporting::wireReportDefinitions(window, session);
     reporting::wireLedgerReports(window, session);
+    assets::wireFixedAssets(window, session);
+    wireOpenItems(window, session);
 }
 
 }  // namespace tarvo::shell

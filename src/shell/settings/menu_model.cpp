@@ -45,7 +45,7 @@ constexpr std::array kRazno{
 
 constexpr std::array kSpecificne{
     MenuEntry{"Kompenzacije", "Kompenzacije1Click"},
-    MenuEntry{"Osnovna/stalna sredstva", "OsnovnaSredstva1Click"},
+    MenuEntry{"Osnovna/stalna sredstva", "Osnovnastalnasredstva1Click"},
     MenuEntry{"Izvodi banke", "IzvodiBanke1Click"},
 };
 

@@ -1,0 +1,18 @@
+INSERT INTO dsfkidok (sfkidok_id,adatum,adokument,aopis,akontoid,apartnerid,aduguje,apotrazuje,redoslijed) VALUES
+(911,'iddatum','brfakture','opis','ukonto','partnerid','ukupno','',10),
+(911,'iddatum','brfakture','*opis','4700','','','pdv',20),
+(911,'','','','6000','','','izravnaj',30),
+(926,'iddatum','brfakture','opis','ikonto','partnerid','','ukupno',10),
+(926,'iddatum','brfakture','*opis','2700','','pdv','',20),
+(926,'','','','1300','','izravnaj','',30),
+(916,'iddatum','brfakture','opis','fk1','','vrijednost','',10),
+(916,'iddatum','brfakture','*opis','fk2','','','razlika',20),
+(916,'','','','1300','','','izravnaj',30),
+(909,'iddatum','brfakture','opis','5202','','doprinosiiz','',10),
+(909,'iddatum','brfakture','*opis','4520','','','pioiz',20),
+(909,'iddatum','brfakture','*opis','4522','','','zdravstvoiz',30),
+(909,'iddatum','brfakture','*opis','4524','','','nezaposlenostiz',40),
+(909,'iddatum','brfakture','*opis','4521','','','piona',50),
+(909,'iddatum','brfakture','*opis','4523','','','zdravstvona',60),
+(909,'iddatum','brfakture','*opis','4525','','','nezaposlenostna',70),
+(909,'','','','5203','','izravnaj','',80);
