@@ -7,6 +7,7 @@
 #include <string>
 
 #include "util/numbers.h"
+#include "util/utf8.h"
 
 namespace tarvo {
 
@@ -44,7 +45,7 @@ bool findConversion(std::string_view format, Conversion& conv) {
     if (i < format.size() && format[i] == '.') {
       conv.precision = 0;
       for (++i; i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])); ++i)
-        conv.precision = std::min(conv.precision * 10 + (format[i] - '0'), 30);
+        conv.precision = std::min(conv.precision * 10 + (format[i] - '0'), 1000);
     }
     while (i < format.size() && (format[i] == 'l' || format[i] == 'h')) ++i;
     if (i >= format.size()) return false;
@@ -65,8 +66,9 @@ std::string literal(std::string_view text) {
   return out;
 }
 
+// Widths count letters, not bytes: "Čelik" is five wide.
 std::string pad(std::string body, const Conversion& conv, bool numeric) {
-  const auto length = static_cast<int>(body.size());
+  const auto length = static_cast<int>(utf8Length(body));
   if (length >= conv.width) return body;
   const auto fill = static_cast<std::size_t>(conv.width - length);
   if (conv.left) return body + std::string(fill, ' ');
@@ -112,8 +114,8 @@ std::string formatReportValue(std::string_view format, std::string_view value) {
   std::string body;
   switch (conv.type) {
     case 's': {
-      std::string text(value);
-      if (conv.precision >= 0 && static_cast<int>(text.size()) > conv.precision) text.resize(conv.precision);
+      std::string text =
+          conv.precision >= 0 ? utf8Substr(value, 0, static_cast<std::size_t>(conv.precision)) : std::string(value);
       body = pad(std::move(text), conv, false);
       break;
     }
@@ -130,7 +132,7 @@ std::string formatReportValue(std::string_view format, std::string_view value) {
     case 'F': {
       double number = 0;
       if (!parseReportNumber(value, number)) return std::string(value);
-      const int decimals = conv.precision < 0 ? 6 : conv.precision;
+      const int decimals = conv.precision < 0 ? 6 : std::min(conv.precision, 30);
       body = pad(signed_(formatFixed(decimals, 0, false, number), number, conv), conv, true);
       break;
     }
@@ -142,7 +144,7 @@ std::string formatReportValue(std::string_view format, std::string_view value) {
       if (!parseReportNumber(value, number)) return std::string(value);
       const char pattern[] = {'%', '.', '*', conv.type, 0};
       char buffer[64];
-      std::snprintf(buffer, sizeof buffer, pattern, conv.precision < 0 ? 6 : conv.precision, number);
+      std::snprintf(buffer, sizeof buffer, pattern, conv.precision < 0 ? 6 : std::min(conv.precision, 30), number);
       std::string text = buffer;
       for (char& c : text)
         if (c == '.') c = ',';

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tarvo {
 namespace {
 
 struct FormatCase {
-  const char* format;
-  const char* value;
-  const char* expected;
+  std::string format;
+  std::string value;
+  std::string expected;
 };
 
 class ReportFormat : public ::testing::TestWithParam<FormatCase> {};
@@ -24,6 +26,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"%7.2f", "0,125", "   0,13"}, FormatCase{"%5d", "42", "   42"},
                       FormatCase{"%2d.", "5", " 5."}, FormatCase{"%-6s|", "ab", "ab    |"},
                       FormatCase{"%.3s", "abcdef", "abc"}, FormatCase{"Konto: %s", "2000", "Konto: 2000"},
+                      // Letters, not bytes: a letter is never cut in half, and names longer than 30 keep
+                      // the length asked for.
+                      FormatCase{"%.2s", "Čšć", "Čš"}, FormatCase{"%-6s|", "Čelik", "Čelik |"},
+                      FormatCase{"%.40s", std::string(45, 'x'), std::string(40, 'x')},
                       FormatCase{"%05.1f", "3.14159", "003,1"}, FormatCase{"%+d", "7", "+7"},
                       FormatCase{"%d", "12.6", "13"}, FormatCase{"100%% %s", "x", "100% x"},
                       // A value that does not fit the conversion is printed as it is.
