@@ -6,6 +6,7 @@
 
 #include "autopost/gui/scheme_editors.h"
 #include "journal/gui/code_table_editors.h"
+#include "reporting/gui/report_definition_windows.h"
 #include "shell/startup/session.h"
 #include "yearend/gui/tform_az_sinteza_fin.h"
 
@@ -45,7 +46,7 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
     add("Sheme finansijskog knjiženja izvornih dokumenata", [this, &data, &prompt] {
         autopost::openSchemeEditor(data, prompt, session_.company(), session_.catalogue().names(), this);
     });
-    add("Definicije izvještaja", notBuiltYet);
+    add("Definicije izvještaja", [this] { reporting::openReportDesigner(session_, this); });
     add("FINANSIJSKI SINTETIČKI PODACI", [this, &data, &prompt] {
         yearend::openSynthesisEditor(data, prompt, session_.company().orgTip, this);
     });

@@ -71,6 +71,11 @@ class TMyRep {
   bool otvoriMaster(const std::string& sql);
   void defMasterKey(const std::string& key, const std::string& templateText);
   void endMaster();
+  // For outputs that run the master loop themselves (the text print): the master rows, and filling the
+  // master keys from one of them.
+  bool masterMode() const { return masterMode_; }
+  std::size_t masterRows() const { return master_.size(); }
+  void useMasterRow(std::size_t row) { prepareMasterKeys(row); }
 
   // Called before each master row of a master run with the rows done and the rows in all; returning false
   // cancels the run, which then writes nothing. Empty: no progress is reported.
