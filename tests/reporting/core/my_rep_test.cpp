@@ -221,6 +221,31 @@ TEST_F(ReportEngine, PagesArePrintedOnThePdfForm) {
   }
 }
 
+// The logo named by the parameter "putDoLoga" and a background picture are drawn on a canvas page; a
+// background that is a PDF is the form the pages are printed on, not a picture.
+TEST_F(ReportEngine, LogoAndBackgroundPicturesOnACanvasPage) {
+  fillRows(5);
+  defineListing(907, kListingSql);
+  connection.execute("update izvjestaj set logotip='da', putdoslike='/slike/pozadina.bmp' where id=907");
+  ReportContext context = rep.context();
+  context.param = [](const std::string& key) { return key == "putDoLoga" ? std::string("/slike/logo.png") : std::string(); };
+  rep.setContext(context);
+  ASSERT_TRUE(rep.Reload("907"));
+  ASSERT_EQ(rep.nadjiBrojStrana(), 1);
+  RecordingSurface page;
+  rep.CrtajStranu(page, 1);
+  EXPECT_NE(std::find(page.calls.begin(), page.calls.end(), "picture /slike/logo.png 1"), page.calls.end());
+  EXPECT_NE(std::find(page.calls.begin(), page.calls.end(), "picture /slike/pozadina.bmp 1.5"), page.calls.end());
+
+  connection.execute("update izvjestaj set logotip='ne', putdoslike='/slike/obrazac.PDF' where id=907");
+  ASSERT_TRUE(rep.Reload("907"));
+  ASSERT_EQ(rep.nadjiBrojStrana(), 1);
+  RecordingSurface plain;
+  rep.CrtajStranu(plain, 1);
+  EXPECT_TRUE(std::none_of(plain.calls.begin(), plain.calls.end(),
+                           [](const std::string& call) { return call.starts_with("picture"); }));
+}
+
 TEST_F(ReportEngine, LandscapeDefinitionTurnsEveryPage) {
   fillRows(95);
   defineListing(906, kListingSql);
