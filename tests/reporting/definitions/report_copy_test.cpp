@@ -69,9 +69,9 @@ class ReportCopy : public ::testing::Test {
 TEST_F(ReportCopy, ReplacesTheReportWhereItCanAndLeavesTheOthersUntouched) {
   prompt.answers = {true};
   std::vector<std::string> log;
-  const auto outcome = reports::kopirajIzvjestajUSveFirme(conn(), from(), prompt, {[&](const std::string& line) {
-                                                                                   log.push_back(line);
-                                                                                 }});
+  CopyToAllProgress progress;
+  progress.log = [&](const std::string& line) { log.push_back(line); };
+  const auto outcome = reports::kopirajIzvjestajUSveFirme(conn(), from(), prompt, progress);
   ASSERT_TRUE(outcome);
   ASSERT_EQ(prompt.questions.size(), 1u);
   EXPECT_EQ(prompt.questions[0], "Promjene obuhvataju 3 baza. Nastaviti?");
