@@ -14,10 +14,6 @@ class TFirma;
 struct ArchiveDatabases;
 struct CatalogueNames;
 
-namespace db {
-class Connection;
-}
-
 namespace lifecycle {
 
 // One database a structure change runs against.

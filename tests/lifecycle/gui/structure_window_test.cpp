@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "data/catalogue/identifiers.h"
 #include "lifecycle/gui/tfmodstrukt.h"
 #include "qt_application.h"
 #include "test_catalogue.h"
@@ -18,8 +19,11 @@ namespace {
 TEST(StructureWindow, CrlfScriptChangesTheCompanyDatabasesAndLogsUnreachableOnes) {
     test::TestCatalogue catalogue;
     const int fid = test::uniqueCompanyId();
-    ASSERT_TRUE(registerCompanyYear(catalogue.dm, fid, "Struktura d.o.o.", 2025).ok());
-    TFirma firma(fid, "Struktura d.o.o.", 2025);
+    // A year no other test opens: the run must not reach another test's "virman_" database.
+    const int godina = 1991;
+    ASSERT_FALSE(databaseExists(catalogue.connection(), "virman_1991"));
+    ASSERT_TRUE(registerCompanyYear(catalogue.dm, fid, "Struktura d.o.o.", godina).ok());
+    TFirma firma(fid, "Struktura d.o.o.", godina);
     catalogue.dm.GetBazeFirme(firma);
     test::ScratchDatabase materijal("pm"), prodaja("pp");
     const lifecycle::SharedDatabases shared{materijal.name(), catalogue.names.work, prodaja.name()};
@@ -46,7 +50,7 @@ TEST(StructureWindow, CrlfScriptChangesTheCompanyDatabasesAndLogsUnreachableOnes
         db::Connection c = test::connect(database);
         EXPECT_EQ(c.scalar("select count(*) from ms_probe").asString(), "1") << database;
     }
-    for (const std::string& database : {std::string("virman_2025"), archive.pr, archive.op})
+    for (const std::string& database : {std::string("virman_1991"), archive.pr, archive.op})
         EXPECT_TRUE(failed.contains(QString::fromStdString("Greška, host=\"localhost\", baza=\"" + database + "\"")))
             << database;
     EXPECT_FALSE(failed.contains("Greška:")) << failed.toStdString();
