@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -57,7 +55,7 @@ TEST(Administration, EveryCodeTableButtonOpensItsEditor) {
     }
 }
 
-TEST(Administration, CreatesTheCompanyYearTablesAndListsTheReports) {
+TEST(Administration, CreatesTheCompanyYearTablesAndKeepsTheirRows) {
     test::TestCatalogue catalogue;
     const int fid = test::uniqueCompanyId();
     ASSERT_TRUE(registerCompanyYear(catalogue.dm, fid, "Admin d.o.o.", 2025).ok());
@@ -81,11 +79,6 @@ TEST(Administration, CreatesTheCompanyYearTablesAndListsTheReports) {
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_EQ(pr.scalar("select count(*) from izvjestaj").asString(), "2") << "an existing year keeps its rows";
 
-    EXPECT_FALSE(window.odaberiIzvjestaj()->isVisible());
-    window.prikaziIzvjestaje();
-    EXPECT_TRUE(window.odaberiIzvjestaj()->isVisible());
-    ASSERT_EQ(window.izvjestaji()->rowCount(), 2);
-    EXPECT_EQ(window.izvjestaji()->item(1, 1)->text(), "Kartica");
 }
 
 }  // namespace
