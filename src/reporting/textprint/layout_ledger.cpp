@@ -1,4 +1,4 @@
-// Reports 42 (vouchers of a period), 43 (account card) and 44 (specification of accounts).
+// Reports 42 (vouchers of a period), 43 (account card) and 44 ("Specifikacija" of accounts).
 
 #include "reporting/textprint/layout_writer.h"
 #include "util/strings.h"

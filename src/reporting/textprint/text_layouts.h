@@ -1,7 +1,7 @@
 #pragma once
 
 // The hand-made text layouts of the ledger reports: 41 voucher, 42 vouchers of a period, 43 account card,
-// 44 specification, 45 gross balance, 50 closing sheet. Each reads the columns its report's definition
+// 44 "Specifikacija", 45 gross balance, 50 closing sheet. Each reads the columns its report's definition
 // delivers and writes fixed-width lines with ESC/P codes.
 
 #include <optional>

@@ -6,11 +6,11 @@ namespace tarvo::textprint::test {
 
 db::ResultSet table(std::initializer_list<const char*> columns, std::vector<std::vector<std::string>> rows) {
   std::vector<db::Column> metadata;
-  for (std::string spec : columns) {
+  for (std::string named : columns) {
     db::Column column;
-    const auto colon = spec.find(':');
-    column.name = spec.substr(0, colon);
-    if (colon != std::string::npos) column.type = spec[colon + 1] == 'i' ? db::TypeClass::Integer : db::TypeClass::Float;
+    const auto colon = named.find(':');
+    column.name = named.substr(0, colon);
+    if (colon != std::string::npos) column.type = named[colon + 1] == 'i' ? db::TypeClass::Integer : db::TypeClass::Float;
     metadata.push_back(column);
   }
   std::vector<db::Row> data;
