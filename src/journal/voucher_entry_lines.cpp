@@ -261,6 +261,29 @@ struct StoredAmount {
     long long cents;
 };
 
+// The connection's lenient mode lets a multi-row insert store a value its column cannot hold (an amount too
+// large, a missing key) as some other value with only a warning, where a single line would be refused; the
+// batch's statements run strict, so that such a batch is refused as a whole.
+class StrictStatements {
+public:
+    explicit StrictStatements(db::Connection& connection) : connection_(connection) {
+        connection_.execute("set @tarvo_sql_mode=@@session.sql_mode, session sql_mode=concat_ws(',',"
+                            "@@session.sql_mode,'STRICT_ALL_TABLES')");
+    }
+    ~StrictStatements() {
+        try {
+            connection_.execute("set session sql_mode=@tarvo_sql_mode");
+        } catch (const db::DbError&) {
+            // The connection is gone; a new one starts in its usual mode.
+        }
+    }
+    StrictStatements(const StrictStatements&) = delete;
+    StrictStatements& operator=(const StrictStatements&) = delete;
+
+private:
+    db::Connection& connection_;
+};
+
 StoredAmount storedAmount(double amount) {
     std::string text = roundedDecimalText(amount, 2);
     std::string digits = text;
@@ -284,6 +307,7 @@ EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
     const std::string fallbackDate = formatIsoDate(today());
     long long dugujeCents = 0, potrazujeCents = 0;
     try {
+        const StrictStatements strict(connection);
         db::Transaction transaction(connection);
         long long rbr = nextLineNumber(connection, working_.databaseName(), id);
         std::string sql;

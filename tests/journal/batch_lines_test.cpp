@@ -109,5 +109,17 @@ TEST_F(BatchLines, AValueThatDoesNotFitRefusesTheWholeBatch) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
+TEST_F(BatchLines, AnAmountTheColumnCannotHoldRefusesTheBatch) {
+    const long long id = openVoucher(11, {{"5201", 3, 0}});
+    std::vector<LineInput> lines = sampleLines(3);
+    lines[1].duguje = 1e16;
+    EXPECT_FALSE(entry->addLines(lines).ok());
+    EXPECT_EQ(stored(id).size(), 1u);
+    lines[1].duguje = 12.5;
+    ASSERT_TRUE(entry->addLines(lines).ok());
+    EXPECT_EQ(stored(id).size(), 4u);
+    EXPECT_EQ(totals(id), summedLines(id));
+}
+
 }  // namespace
 }  // namespace tarvo::test
