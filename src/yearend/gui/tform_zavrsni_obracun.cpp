@@ -18,6 +18,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <fmt/format.h>
+
+#include "data/company_year/tdatamodule1.h"
 #include "data/db/dataset.h"
 #include "journal/tables/field_text.h"
 #include "shell/startup/session.h"
@@ -166,7 +169,22 @@ void TFormZavrsniObracun::Button3Click() {
   FormActivate();
 }
 
+// The filing names the selected municipality; when it is not the company's own, the company's data
+// may be put right at once, so that the next filing and the forms agree.
+void TFormZavrsniObracun::offerToStoreMunicipality() {
+  if (opcina_->currentIndex() < 0) return;
+  const std::string selected = std::to_string(opcina_->currentData().toInt());
+  TDataModule1& data = session_.data();
+  if (data.getParam("opcina") == selected) return;
+  const std::string question = fmt::format(
+      "Izabrana općina \"{}\" nije općina iz osnovnih podataka firme.\nSačuvati je kao općinu firme?",
+      opcina_->currentText().toStdString());
+  if (session_.prompt().ask(question) && !data.setParam("opcina", selected))
+    session_.prompt().message("Općina nije sačuvana u osnovnim podacima firme.");
+}
+
 void TFormZavrsniObracun::Button4Click() {
+  offerToStoreMunicipality();
   const TFirma& firma = session_.company();
   YearEndRun run(session_.catalogue(), session_.data(), firma, session_.prompt());
   Pb800aInput input;

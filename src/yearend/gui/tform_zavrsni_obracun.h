@@ -40,6 +40,9 @@ class TFormZavrsniObracun : public QDialog {
   QTableView* resultGrid() const { return grid_; }
   QPlainTextEdit* textBox() const { return memo_; }
   QComboBox* municipalityBox() const { return opcina_; }
+  QLineEdit* filingDateBox() const { return datumPodnosenja_; }
+  QComboBox* operationBox() const { return operacija_; }
+  QLineEdit* receiptDateBox() const { return datumPrijema_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -48,6 +51,7 @@ class TFormZavrsniObracun : public QDialog {
   void FormActivate();
   void reloadResult();
   void offerToOpenOutput();
+  void offerToStoreMunicipality();
   void progress(int done, int total);
 
   Session& session_;
