@@ -3,19 +3,19 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -23,6 +23,7 @@
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/dataset.h"
 #include "journal/tables/field_text.h"
+#include "reporting/pdf/viewer.h"
 #include "shell/startup/session.h"
 #include "ui/dataset_model.h"
 #include "util/dates.h"
@@ -147,8 +148,17 @@ void TFormZavrsniObracun::Button1Click() {
 void TFormZavrsniObracun::offerToOpenOutput() {
   YearEndRun run(session_.catalogue(), session_.data(), session_.company(), session_.prompt());
   if (!session_.prompt().ask(kOpenQuestion)) return;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(run.outputWorkbook().string()))))
-    session_.prompt().message("Greška pri pokušaju otvaranja fajla!");
+  const std::string file = run.outputWorkbook().string();
+  const std::string failure = "Greška pri pokušaju otvaranja fajla!\n" + file;
+  // The opener reports a missing spreadsheet program only by its exit status, after it has started.
+  const QPointer<TFormZavrsniObracun> window(this);
+  const bool started = startViewer(file, [window, failure](int status) {
+    if (status == 0) return;
+    QMetaObject::invokeMethod(qApp, [window, failure] {
+      if (window) window->session_.prompt().message(failure);
+    }, Qt::QueuedConnection);
+  });
+  if (!started) session_.prompt().message(failure);
 }
 
 void TFormZavrsniObracun::BitBtn1Click() {

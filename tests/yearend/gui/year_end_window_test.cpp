@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "../workbook_files.h"
@@ -95,6 +96,44 @@ TEST_F(YearEndWindow, GeneratesFillsAndExports) {
     form.Button2Click();
     EXPECT_TRUE(std::filesystem::exists(folder / "zo.xml"));
   });
+}
+
+// The desktop's opener is replaced by a script that notes its file and ends with the given status.
+TEST_F(YearEndWindow, OpeningTheWorkbookReportsAMissingSpreadsheetProgram) {
+  const auto bin = std::filesystem::temp_directory_path() / test::uniqueName("opener");
+  std::filesystem::create_directories(bin);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  const auto opened = bin / "opened";
+  const auto opener = [&](int status) {
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\nexit " << status
+                                    << "\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  };
+  inWindow([&](yearend::TFormZavrsniObracun& form) {
+    const auto output = familyFolder() / "zavrsni" / ("f" + std::to_string(fid)) / "ZO_PRED_2024.xlsm";
+    for (const int status : {0, 3}) {
+      opener(status);
+      std::filesystem::remove(opened);
+      prompt.messages.clear();
+      prompt.answers = {true};
+      form.BitBtn1Click();
+      QTRY_VERIFY(std::filesystem::exists(opened));
+      EXPECT_EQ(readFileToString(opened), output.string() + "\n");
+      const auto reported = [&] {
+        return std::find(prompt.messages.begin(), prompt.messages.end(),
+                         "Greška pri pokušaju otvaranja fajla!\n" + output.string()) != prompt.messages.end();
+      };
+      if (status == 0) {
+        QTest::qWait(300);
+        EXPECT_FALSE(reported());
+      } else {
+        QTRY_VERIFY(reported());
+      }
+    }
+  });
+  setenv("PATH", path.c_str(), 1);
+  std::filesystem::remove_all(bin);
 }
 
 TEST_F(YearEndWindow, OsnovniPodaciOpensTheCompanyDetails) {
