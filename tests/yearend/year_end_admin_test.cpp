@@ -75,6 +75,27 @@ double valueBeside(const Sheet& sheet, const std::string& label, std::size_t col
   return -1;
 }
 
+// LibreOffice without a display, on a profile of the test's own, converting `file` into `outdir`.
+int convertWithLibreOffice(const std::filesystem::path& profile, const std::filesystem::path& file,
+                           const std::string& filter, const std::filesystem::path& outdir) {
+  const std::string command = "timeout 240 soffice -env:UserInstallation=file://" + profile.string() +
+                              " --headless --norestore --convert-to " + shellQuoted(filter) + " --outdir " +
+                              shellQuoted(outdir.string()) + " " + shellQuoted(file.string());
+  const auto [status, output] = runCommand(command);
+  EXPECT_EQ(status, 0) << output;
+  return status;
+}
+
+const char* const kAllSheetsAsCsv = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1";
+
+// Error values as LibreOffice shows them, in any cell of the sheet.
+void expectNoErrors(const Sheet& sheet, const std::string& name) {
+  for (const auto& row : sheet)
+    for (const auto& cell : row)
+      for (const char* error : {"Err:", "#VALUE!", "#REF!", "#NAME?", "#DIV/0!", "#N/A"})
+        EXPECT_EQ(cell.find(error), std::string::npos) << name << ": " << cell;
+}
+
 std::string element(const std::string& xml, const std::string& name) {
   const auto start = xml.find("<" + name + ">");
   if (start == std::string::npos) return "<none>";
@@ -112,14 +133,8 @@ class YearEndAdmin : public ::testing::Test {
                       catalogue.names.ex + " " + options);
   }
 
-  // LibreOffice without a display, on a profile of the test's own, converting `file` into `outdir`.
   int soffice(const std::filesystem::path& file, const std::string& filter, const std::filesystem::path& outdir) {
-    const std::string command = "timeout 240 soffice -env:UserInstallation=file://" + (scratch / "profile").string() +
-                                " --headless --norestore --convert-to " + shellQuoted(filter) + " --outdir " +
-                                shellQuoted(outdir.string()) + " " + shellQuoted(file.string());
-    const auto [status, output] = runCommand(command);
-    EXPECT_EQ(status, 0) << output;
-    return status;
+    return convertWithLibreOffice(scratch / "profile", file, filter, outdir);
   }
 
   // Our own figures: the balance of every position of one kind, as the statements present it.
@@ -152,17 +167,13 @@ TEST_F(YearEndAdmin, WorkbookRecalculatedByLibreOfficeAndTheFilingFromIt) {
   const auto input = folder / "ZO_PRED_2024.xlsx";
   ASSERT_TRUE(std::filesystem::exists(input));
   // Every sheet as raw values, one file each.
-  ASSERT_EQ(soffice(input, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", scratch),
-            0);
+  ASSERT_EQ(soffice(input, kAllSheetsAsCsv, scratch), 0);
   std::map<std::string, Sheet> sheets;
   for (const char* name : {"UnosPod", "PretGod", "KELMA", "B.Stanja", "B.Uspjeha", "PorBil"}) {
     const auto csv = scratch / ("ZO_PRED_2024-" + std::string(name) + ".csv");
     ASSERT_TRUE(std::filesystem::exists(csv)) << name;
     sheets[name] = readCsv(csv);
-    for (const auto& row : sheets[name])
-      for (const auto& cell : row)
-        for (const char* error : {"Err:", "#VALUE!", "#REF!", "#NAME?", "#DIV/0!", "#N/A"})
-          EXPECT_EQ(cell.find(error), std::string::npos) << name << ": " << cell;
+    expectNoErrors(sheets[name], name);
   }
 
   const double assets = storedTotal("AKTIVA");
@@ -215,6 +226,22 @@ TEST_F(YearEndAdmin, FilingWithoutTheInputWorkbookFails) {
   EXPECT_EQ(status, 1) << output;
   EXPECT_NE(output.find("ZO_PRED_2024.xlsx"), std::string::npos) << output;
   EXPECT_FALSE(std::filesystem::exists(filing));
+}
+
+// The association's template as shipped: its heading follows the year cell the new year's preparation writes.
+TEST(YearEndTemplates, AssociationTemplateRecalculatesWithoutErrors) {
+  if (!sofficeInstalled()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: the recalculation is not checked";
+  const auto scratch = std::filesystem::temp_directory_path() / test::uniqueName("zo");
+  std::filesystem::create_directories(scratch);
+  ASSERT_EQ(convertWithLibreOffice(scratch / "profile", findShippedFile("zavrsni/default/ZO_UDR_2024.xlsm"),
+                                   kAllSheetsAsCsv, scratch),
+            0);
+  for (const char* name : {"UnosPod", "PretGod", "KELMA", "B.Stanja", "B.Uspjeha", "PorBil"})
+    expectNoErrors(readCsv(scratch / ("ZO_UDR_2024-" + std::string(name) + ".csv")), name);
+  const Sheet unos = readCsv(scratch / "ZO_UDR_2024-UnosPod.csv");
+  ASSERT_GE(unos.size(), 6u);
+  EXPECT_EQ(unos[5].at(0), "Godišnji obračun za period 01.01. - 31.12.2024. godine");
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
