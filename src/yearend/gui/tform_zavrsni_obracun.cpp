@@ -112,14 +112,16 @@ void TFormZavrsniObracun::FormActivate() {
     session_.prompt().message(error.what());
   }
   // Read without storing: a default must never reach the official forms on its own.
-  const std::string stored = session_.data().getParam("opcina");
-  int selected = 1;
-  try {
-    selected = stored.empty() ? 1 : std::stoi(stored);
-  } catch (const std::exception&) {
-  }
-  opcina_->setCurrentIndex(opcina_->findData(selected));
+  opcina_->setCurrentIndex(opcina_->findData(storedMunicipality().value_or(1)));
   reloadResult();
+}
+
+std::optional<int> TFormZavrsniObracun::storedMunicipality() const {
+  try {
+    return std::stoi(session_.data().getParam("opcina"));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 void TFormZavrsniObracun::reloadResult() {
@@ -183,13 +185,12 @@ void TFormZavrsniObracun::Button3Click() {
 // may be put right at once, so that the next filing and the forms agree.
 void TFormZavrsniObracun::offerToStoreMunicipality() {
   if (opcina_->currentIndex() < 0) return;
-  const std::string selected = std::to_string(opcina_->currentData().toInt());
-  TDataModule1& data = session_.data();
-  if (data.getParam("opcina") == selected) return;
+  const int selected = opcina_->currentData().toInt();
+  if (storedMunicipality() == selected) return;
   const std::string question = fmt::format(
       "Izabrana općina \"{}\" nije općina iz osnovnih podataka firme.\nSačuvati je kao općinu firme?",
       opcina_->currentText().toStdString());
-  if (session_.prompt().ask(question) && !data.setParam("opcina", selected))
+  if (session_.prompt().ask(question) && !session_.data().setParam("opcina", std::to_string(selected)))
     session_.prompt().message("Općina nije sačuvana u osnovnim podacima firme.");
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -52,6 +53,7 @@ class TFormZavrsniObracun : public QDialog {
   void reloadResult();
   void offerToOpenOutput();
   void offerToStoreMunicipality();
+  std::optional<int> storedMunicipality() const;
   void progress(int done, int total);
 
   Session& session_;

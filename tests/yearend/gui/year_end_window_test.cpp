@@ -243,12 +243,15 @@ TEST_F(YearEndWindow, FilingFromThePbGroupIsSavedWhereChosen) {
     };
     for (const auto& [name, value] : expected) EXPECT_EQ(element(xml, name), value) << name;
 
-    // The same municipality again: nothing to ask.
-    QTimer::singleShot(0, [] {
-      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
-    });
-    form.Button4Click();
-    EXPECT_EQ(prompt.questions.size(), 1u);
+    // The same municipality again, also when stored as its three-digit code: nothing to ask.
+    for (const std::string& stored : {std::to_string(chosen), fmt::format("{:03}", chosen)}) {
+      session.data().setParam("opcina", stored);
+      QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
+      });
+      form.Button4Click();
+      EXPECT_EQ(prompt.questions.size(), 1u) << stored;
+    }
   });
 }
 
