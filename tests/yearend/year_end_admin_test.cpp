@@ -1,13 +1,13 @@
 // The year-end package made by the built tarvo-admin on a company year with known books: the workbook
 // recalculated by LibreOffice, saved as the input workbook, and the PB-800-A filing written from it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
