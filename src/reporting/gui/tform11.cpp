@@ -224,10 +224,10 @@ void TForm11::fillLists() {
       item->setData(Qt::UserRole, id);
     }
   };
+  // The partner table is kept in name order: sorting the "id;naziv" lines would order them by code.
   fill(DBLookupListBox2, data_.MyTable_vrstanal(), "opis");
   fill(DBLookupListBox1, data_.MyTable_partner(), "naziv");
   fill(DBLookupListBox3, data_.MyTable_konto(), "naziv");
-  DBLookupListBox1->sortItems();  // by name, as the list is read
 }
 
 std::optional<std::string> TForm11::partner() const { return chosenKey(DBLookupListBox1); }
