@@ -165,7 +165,8 @@ TForm11::TForm11(TDataModule1& data, bool printToTxt, int businessYear, QWidget*
   });
   connect(RadioGroup2, &QButtonGroup::idClicked, this, &TForm11::ordering);
   connect(zapamti, &QPushButton::clicked, this, [this] { data_.setParam("finKartica_ob", Edit2->text().toStdString()); });
-  connect(DBLookupListBox3, &QListWidget::itemClicked, this, [this] { kontoOdabran(); });
+  // An account chosen by the keyboard or a right click locks the condition as a click does.
+  connect(DBLookupListBox3, &QListWidget::itemSelectionChanged, this, &TForm11::kontoOdabran);
 
   fillLists();
   if (printToTxt) {
