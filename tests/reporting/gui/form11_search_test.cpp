@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -195,6 +196,23 @@ TEST_F(Form11Search, EscapeAndATextWithoutARecordLeaveTheChoiceAlone) {
   EXPECT_EQ(dialog->partner(), "42");
   EXPECT_FALSE(dialog->konto());
   EXPECT_TRUE(dialog->Edit1->isEnabled());
+}
+
+TEST_F(Form11Search, TheSearchBoxStaysInPlaceWhenNothingIsFound) {
+  int withRows = -1;
+  int withoutRows = -1;
+  onSearch([&](TFPretragaWindow& search) {
+    search.layout()->activate();
+    withRows = search.searchBox()->mapTo(&search, QPoint()).y();
+    type(search.searchBox(), "xyz");
+    search.layout()->activate();
+    withoutRows = search.searchBox()->mapTo(&search, QPoint()).y();
+    QTest::keyClick(search.searchBox(), Qt::Key_Escape);
+  });
+  dialog->DBLookupListBox1->setFocus();
+  press(dialog->DBLookupListBox1, Qt::Key_B, Qt::NoModifier);
+  EXPECT_GT(withRows, 0);
+  EXPECT_EQ(withoutRows, withRows) << "the box does not jump while the user types";
 }
 
 }  // namespace
