@@ -225,8 +225,8 @@ void TForm11::fillLists() {
       item->setData(Qt::UserRole, id);
     }
   };
-  // The partner table is kept in name order: sorting the "id;naziv" lines would order them by code.
   fill(DBLookupListBox2, data_.MyTable_vrstanal(), "opis");
+  // The partner table is kept in name order: sorting the "id;naziv" lines would order them by code.
   fill(DBLookupListBox1, data_.MyTable_partner(), "naziv");
   fill(DBLookupListBox3, data_.MyTable_konto(), "naziv");
 }

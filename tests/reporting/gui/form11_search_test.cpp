@@ -52,7 +52,7 @@ class Form11Search : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(company.opened);
-    company.setAccounts({"2000", "2100", "2110", "4320"});
+    company.setAccounts({"2000", "2100", "2110", "4210"});
     db::Connection& pr = company.data.MyConnection1();
     pr.execute("delete from partner");
     pr.execute(
@@ -103,20 +103,20 @@ TEST_F(Form11Search, TypedLettersChooseARowWithEnter) {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString opened;       // the search box as the search opens
-    QStringList rows;     // its first rows
     QString typed;        // typed on in the box
+    QStringList rows;     // the rows then
     int down;             // Down presses in the result list before Enter
     QString chosen;       // the dialog's line afterwards
   };
   const Case cases[] = {
-      {"a letter in the partner list", dialog->DBLookupListBox1, Qt::Key_B, Qt::NoModifier, "b",
-       {"43;BE;Beta d.o.o.;;;Bihać", "44;BO;Bosna promet;;;Zenica"}, "", 1, "44;Bosna promet"},
-      {"typing on keeps the first letter", dialog->DBLookupListBox1, Qt::Key_N, Qt::NoModifier, "n",
-       {"44;BO;Bosna promet;;;Zenica", "41;NE;Neretva d.d.;;;Mostar"}, "eretva", 0, "41;Neretva d.d."},
-      {"Ctrl+F in the partner list", dialog->DBLookupListBox1, Qt::Key_F, Qt::ControlModifier, "", {}, "čel", 0,
-       "45;Čelik a.d."},
-      {"Ctrl+F in the account list", dialog->DBLookupListBox3, Qt::Key_F, Qt::ControlModifier, "", {}, "21", 1,
-       "2110;Konto 2110"},
+      {"a letter in the partner list finds it anywhere in the name", dialog->DBLookupListBox1, Qt::Key_B,
+       Qt::NoModifier, "b", "", {"43;BE;Beta d.o.o.;;;Bihać", "44;BO;Bosna promet;;;Zenica"}, 1, "44;Bosna promet"},
+      {"typing on keeps the first letter", dialog->DBLookupListBox1, Qt::Key_N, Qt::NoModifier, "n", "eretva",
+       {"41;NE;Neretva d.d.;;;Mostar"}, 0, "41;Neretva d.d."},
+      {"Ctrl+F in the partner list", dialog->DBLookupListBox1, Qt::Key_F, Qt::ControlModifier, "", "čel",
+       {"45;CE;Čelik a.d.;;;Zenica"}, 0, "45;Čelik a.d."},
+      {"Ctrl+F in the account list finds codes that begin so", dialog->DBLookupListBox3, Qt::Key_F,
+       Qt::ControlModifier, "", "21", {"2100;Konto 2100", "2110;Konto 2110"}, 1, "2110;Konto 2110"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,9 +125,9 @@ TEST_F(Form11Search, TypedLettersChooseARowWithEnter) {
     QString searched;
     onSearch([&](TFPretragaWindow& search) {
       opened = search.searchBox()->text();
-      rows = texts(search.resultList());
       type(search.searchBox(), c.typed);
       searched = search.searchBox()->text();
+      rows = texts(search.resultList());
       QTest::keyClick(search.searchBox(), Qt::Key_Return);
       for (int i = 0; i < c.down; ++i) QTest::keyClick(search.resultList(), Qt::Key_Down);
       QTest::keyClick(search.resultList(), Qt::Key_Return);
@@ -135,7 +135,7 @@ TEST_F(Form11Search, TypedLettersChooseARowWithEnter) {
     c.list->setFocus();
     press(c.list, c.key, c.modifiers);
     EXPECT_EQ(opened, c.opened);
-    EXPECT_EQ(rows.mid(0, static_cast<int>(c.rows.size())), c.rows);
+    EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(searched, c.opened + c.typed);
     EXPECT_EQ(chosenLine(c.list), c.chosen);
   }
