@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
+#include <QContextMenuEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +90,24 @@ class Form11Search : public ::testing::Test {
     timer->start();
   }
 
+  // Chooses `item` in the context menu that the next event opens.
+  void onMenu(const QString& item) {
+    auto* timer = new QTimer(dialog.get());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, item, tries = 0]() mutable {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu && ++tries < 300) return;
+      timer->stop();
+      timer->deleteLater();
+      if (!menu) return ADD_FAILURE() << "no context menu";
+      for (QAction* action : menu->actions())
+        if (action->text() == item) menu->setActiveAction(action);
+      EXPECT_EQ(menu->activeAction() ? menu->activeAction()->text() : QString(), item);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start();
+  }
+
   CompanyYear& company = companyYear();
   std::unique_ptr<reporting::TForm11> dialog;
 };
@@ -146,6 +167,41 @@ TEST_F(Form11Search, TypedLettersChooseARowWithEnter) {
   const LedgerCriteria criteria = reporting::criteriaOf(*dialog);
   EXPECT_EQ(criteria.partner, 45);
   EXPECT_EQ(criteria.konto, "2110");
+}
+
+TEST_F(Form11Search, TheContextMenuOpensEachSearchByItsAttributeAndMode) {
+  struct Case {
+    QListWidget* list;
+    QString item;
+    QStringList checked;  // the attribute and the mode
+    QString typed;
+    QString chosen;
+  };
+  const Case cases[] = {
+      {dialog->DBLookupListBox1, "traži partnera", {"Naziv", "da se traženo nalazi bilo gdje"}, "promet",
+       "44;Bosna promet"},
+      {dialog->DBLookupListBox3, "traži konto", {"Konto", "da počinje sa traženim"}, "42", "4210;Konto 4210"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item.toStdString());
+    QStringList checked;
+    QString opened = "?";
+    onSearch([&](TFPretragaWindow& search) {
+      for (const QRadioButton* button : search.findChildren<QRadioButton*>())
+        if (button->isChecked()) checked << button->text();
+      opened = search.searchBox()->text();
+      type(search.searchBox(), c.typed);
+      QTest::keyClick(search.searchBox(), Qt::Key_Return);
+      QTest::keyClick(search.resultList(), Qt::Key_Return);
+    });
+    onMenu(c.item);
+    const QPoint at(5, 5);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, c.list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(c.list->viewport(), &rightClick);
+    EXPECT_EQ(checked, c.checked);
+    EXPECT_EQ(opened, "");
+    EXPECT_EQ(chosenLine(c.list), c.chosen);
+  }
 }
 
 TEST_F(Form11Search, EscapeAndATextWithoutARecordLeaveTheChoiceAlone) {
