@@ -204,6 +204,32 @@ TEST_F(Form11Search, TheContextMenuOpensEachSearchByItsAttributeAndMode) {
   }
 }
 
+TEST_F(Form11Search, ARecordAddedAfterTheListWasReadIsChosenAllTheSame) {
+  company.data.MyConnection1().execute("insert into partner (id, naziv, id2) values (46,'Novi partner d.o.o.','NO')");
+  company.data.MyConnection2().execute("insert into konto (id, naziv) values ('2120','Kupci novi')");
+  struct Case {
+    QListWidget* list;
+    QString typed;
+    QString chosen;
+  };
+  for (const Case& c : {Case{dialog->DBLookupListBox1, "novi", "46;Novi partner d.o.o."},
+                        Case{dialog->DBLookupListBox3, "212", "2120;Kupci novi"}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    ASSERT_TRUE(texts(c.list).filter(c.chosen).isEmpty()) << "the list was read before the record came";
+    onSearch([&](TFPretragaWindow& search) {
+      type(search.searchBox(), c.typed);
+      QTest::keyClick(search.searchBox(), Qt::Key_Return);
+      QTest::keyClick(search.resultList(), Qt::Key_Return);
+    });
+    c.list->setFocus();
+    press(c.list, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(chosenLine(c.list), c.chosen);
+  }
+  EXPECT_EQ(reporting::criteriaOf(*dialog).partner, 46);
+  EXPECT_EQ(dialog->konto(), "2120");
+  EXPECT_FALSE(dialog->Edit1->isEnabled());
+}
+
 TEST_F(Form11Search, EscapeAndATextWithoutARecordLeaveTheChoiceAlone) {
   dialog->DBLookupListBox1->setCurrentRow(0);
   dialog->DBLookupListBox1->item(0)->setSelected(true);
