@@ -28,7 +28,8 @@ std::optional<fmkimport::FmkCompany> companyPair(const std::string& text) {
     if (colon == std::string::npos) return std::nullopt;
     const int source = std::stoi(text.substr(0, colon));
     const int target = std::stoi(text.substr(colon + 1));
-    if (source < 1 || source > 100 || target < 1 || target > 100) return std::nullopt;
+    // Target ids stop where the databases' names would outgrow the catalogue.
+    if (source < 1 || source > 100 || target < 1 || target > 99999) return std::nullopt;
     return fmkimport::FmkCompany{source, target};
 }
 
@@ -59,7 +60,7 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::string& 
         } else if (args[i] == "--firma" && hasValue) {
             const auto pair = companyPair(args[++i]);
             if (!pair) {
-                problem = "--firma se piše FMK:KELMA, brojevi od 1 do 100";
+                problem = "--firma se piše FMK:KELMA (FMK od 1 do 100, KELMA od 1 do 99999)";
                 return std::nullopt;
             }
             import.companies = {*pair};

@@ -25,7 +25,8 @@ protected:
     FmkImport() : folder_(fs::temp_directory_path() / test::uniqueName("fmk")) { package.write(folder_ / "kopija"); }
     ~FmkImport() override { fs::remove_all(folder_); }
 
-    FmkImportResult run(const fs::path& copy, bool repeat) {
+    FmkImportResult run(const fs::path& copy, bool repeat,
+                        const std::function<void(FmkImportOptions&)>& adjust = nullptr) {
         FmkImportOptions options;
         options.copy = copy;
         options.refreshCopy = false;
@@ -34,6 +35,7 @@ protected:
         options.previousYear = false;
         options.repeat = repeat;
         options.kodnaStrana = FmkKodnaStrana::Cp852;
+        if (adjust) adjust(options);
         log.clear();
         return importFromFmk(catalogue.dm, options,
                              {[&](const std::string& text) { log += text + "\n"; }, nullptr,
@@ -43,6 +45,7 @@ protected:
                               }});
     }
     fs::path copy() const { return folder_ / "kopija"; }
+    const fs::path& folder() const { return folder_; }
     // A damaged copy of the package, in a folder of its own.
     fs::path copyOfPackage(const std::string& name) {
         const fs::path to = folder_ / name;
@@ -50,11 +53,11 @@ protected:
         return to;
     }
 
-    std::string database(const std::string& role) {
+    std::string database(const std::string& role, int fid = 0, int godina = kYear) {
         return catalogue.connection()
             .scalar("select b.naziv from " + catalogue.names.ex + ".baza b join " + catalogue.names.ex +
-                    ".vbaze v on v.id=b.vbid where v.naziv=" + sqlQuoted(role) + " and b.fid=" + std::to_string(company) +
-                    " and b.godina=" + std::to_string(kYear))
+                    ".vbaze v on v.id=b.vbid where v.naziv=" + sqlQuoted(role) + " and b.fid=" +
+                    std::to_string(fid ? fid : company) + " and b.godina=" + std::to_string(godina))
             .asString();
     }
     std::vector<std::string> rows(const std::string& sql) {
@@ -67,13 +70,17 @@ protected:
         }
         return out;
     }
-    // The posting lines with their voucher's type and number and their partner's code, in entry order.
-    std::vector<std::string> books() {
-        const std::string fin = database("finansije"), pr = database("prodaja");
+    // The posting lines with their voucher's type and number and their partner's code, in entry order; the
+    // code tables may be another company's.
+    std::vector<std::string> books(int fid = 0, int godina = kYear, int codesFid = 0) {
+        const std::string fin = database("finansije", fid, godina);
+        const std::string codesFin = database("finansije", codesFid ? codesFid : fid, godina);
+        const std::string codesPr = database("prodaja", codesFid ? codesFid : fid, godina);
         return rows("select v.id2,n.oznaka,k.rbr,k.dokument,k.opis,k.kontoid,ifnull(p.id2,''),"
                     "round(k.duguje*100),round(k.potrazuje*100),ifnull(date_format(k.datum,'%Y%m%d'),'') from " +
-                    fin + ".konnal k join " + fin + ".nalog n on n.id=k.nalogid join " + fin +
-                    ".vrstanal v on v.id=n.vnalid left join " + pr + ".partner p on p.id=k.partnerid order by k.id");
+                    fin + ".konnal k join " + fin + ".nalog n on n.id=k.nalogid join " + codesFin +
+                    ".vrstanal v on v.id=n.vnalid left join " + codesPr +
+                    ".partner p on p.id=k.partnerid order by k.id");
     }
     std::vector<std::string> expectedBooks() const {
         std::vector<std::string> out;
@@ -185,6 +192,46 @@ TEST_F(FmkImport, ADamagedOrMissingTableIsRefusedAndChangesNothing) {
         EXPECT_EQ(log.find("Preuzeto iz " + file.string()), std::string::npos) << log;
         EXPECT_EQ(snapshot(), before) << log;
     }
+}
+
+TEST_F(FmkImport, SharedCodeTablesServeEveryCompanyOfThePass) {
+    const fs::path shared = folder() / "zajednicki";
+    package.write(shared, {1, "", true});
+    std::vector<test::FmkTableSpec> second = package.tables({2, "", true});
+    std::erase_if(second, [](const test::FmkTableSpec& table) { return table.path.starts_with("SIF"); });
+    test::writeDbfTables(shared, second);
+    const int secondCompany = company % 99999 + 1;
+    const FmkImportResult result = run(shared, false, [&](FmkImportOptions& options) {
+        options.companies = {{1, company}, {2, secondCompany}};
+        options.separateCodeTables = false;
+        options.sharedCodeTarget = company;
+    });
+    ASSERT_TRUE(result.ok()) << log;
+    EXPECT_EQ(books(company), expectedBooks());
+    EXPECT_EQ(books(secondCompany, kYear, company), expectedBooks());
+}
+
+// The command's own run: the copy refreshed from the package's folder, the previous year first.
+TEST_F(FmkImport, HeadlessCommandRefreshesTheCopyAndTakesBothYears) {
+    const fs::path original = folder() / "SIGMA", kopija = folder() / "SIGKOPI";
+    package.write(original);
+    package.write(original, {1, std::to_string(kYear - 1)});
+    const std::string command = std::string(TARVO_ADMIN) + " import-fmk '" + kopija.string() + "' --original '" +
+                                original.string() + "' --kodna-strana 852 --firma 1:" + std::to_string(company) +
+                                " --godina " + std::to_string(kYear) + " --port " +
+                                std::to_string(test::serverParams().port) + " --ex " + catalogue.names.ex + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    for (char buffer[512]; fgets(buffer, sizeof buffer, pipe);) output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    EXPECT_TRUE(fs::exists(kopija / "FIN/KUM1" / std::to_string(kYear - 1) / "NALOG.DBF"));
+    EXPECT_EQ(books(company, kYear - 1), expectedBooks());
+    EXPECT_EQ(books(company, kYear), expectedBooks());
+    EXPECT_LT(output.find("GODINA: " + std::to_string(kYear - 1)), output.find("GODINA: " + std::to_string(kYear)));
+    EXPECT_EQ(rows("select godina,status from " + catalogue.names.ex + ".baza where fid=" + std::to_string(company) +
+                   " group by godina,status order by godina"),
+              (std::vector<std::string>{std::to_string(kYear - 1) + "|stara|", std::to_string(kYear) + "|tekuca|"}));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ const std::vector<FmkLine> kLines = {
 
 }  // namespace
 
-std::vector<FmkTableSpec> FmkPackage::tables() const {
+std::vector<FmkTableSpec> FmkPackage::tables(const Layout& layout) const {
     std::vector<FmkTableSpec> tables = {
         {"SIF1/KONTO.DBF",
          "ID C(7); NAZ C(57)",
@@ -62,12 +62,25 @@ std::vector<FmkTableSpec> FmkPackage::tables() const {
         suban.records.push_back({"10", l.idkonto, l.idpartner, l.idvn, l.brnal, l.rbr, l.brdok, l.datdok, l.dp, l.iznos,
                                  l.opis});
     tables.push_back(suban);
+    const std::string n = std::to_string(layout.company);
+    const std::string year = layout.year.empty() ? "" : layout.year + "/";
+    for (FmkTableSpec& table : tables) {
+        const size_t slash = table.path.rfind('/');
+        std::string folder = table.path.substr(0, slash);
+        const std::string file = table.path.substr(slash + 1);
+        if (folder == "SIF1") folder = layout.sharedCodeTables ? "SIF" : "SIF" + n;
+        else if (folder == "FIN/11") folder = "FIN/" + n + "1";
+        else folder = "FIN/KUM" + n;
+        table.path = folder + "/" + year + file;
+    }
     return tables;
 }
 
 const std::vector<FmkLine>& FmkPackage::lines() const { return kLines; }
 
-void FmkPackage::write(const std::filesystem::path& folder) const { writeDbfTables(folder, tables()); }
+void FmkPackage::write(const std::filesystem::path& folder, const Layout& layout) const {
+    writeDbfTables(folder, tables(layout));
+}
 
 void writeDbfTables(const std::filesystem::path& folder, const std::vector<FmkTableSpec>& tables) {
     std::string text = "[";

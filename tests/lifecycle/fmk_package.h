@@ -20,13 +20,22 @@ struct FmkLine {
     std::string idvn, brnal, rbr, brdok, opis, idkonto, idpartner, dp, iznos, datdok;
 };
 
+// Where the package keeps one company's tables: its number, the year's subfolder ("" for the current
+// year) and whether the code tables are shared (SIF) or the company's own (SIF + n).
+struct FmkLayout {
+    int company = 1;
+    std::string year;
+    bool sharedCodeTables = false;
+};
+
 struct FmkPackage {
     static constexpr const char* kCompanyName = "Trgovina Đurđević d.o.o.";
-    // The company name's pieces in the file, deliberately not in `rbr` order.
-    std::vector<FmkTableSpec> tables() const;
+    using Layout = FmkLayout;
+    // The company name's pieces lie in the file deliberately out of `rbr` order.
+    std::vector<FmkTableSpec> tables(const Layout& layout) const;
     const std::vector<FmkLine>& lines() const;
-    // Writes the tables below `folder` (company 1, current year); the tables' file names vary in case.
-    void write(const std::filesystem::path& folder) const;
+    // Writes the tables below `folder`; the tables' file names vary in case.
+    void write(const std::filesystem::path& folder, const Layout& layout = {}) const;
 };
 
 // Writes tables with python3-dbf; a failure is a test failure.
