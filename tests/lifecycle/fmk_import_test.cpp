@@ -194,6 +194,22 @@ TEST_F(FmkImport, ADamagedOrMissingTableIsRefusedAndChangesNothing) {
     }
 }
 
+TEST_F(FmkImport, ARefreshThatWouldDeleteInTheOriginalStopsTheRunBeforeAnything) {
+    const std::vector<std::string> files = {readFileToString(copy() / "FIN/KUM1/NALOG.DBF"),
+                                            readFileToString(copy() / "SIF1/KONTO.DBF")};
+    const FmkImportResult result = run(copy(), true, [&](FmkImportOptions& options) {
+        options.refreshCopy = true;
+        options.original = copy() / "FIN" / "..";
+    });
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(log.find(kPrenosNijeIzvrsen), std::string::npos) << log;
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(value("select count(*) from " + catalogue.names.ex + ".baza where fid=" + std::to_string(company)), "0");
+    EXPECT_EQ((std::vector<std::string>{readFileToString(copy() / "FIN/KUM1/NALOG.DBF"),
+                                        readFileToString(copy() / "SIF1/KONTO.DBF")}),
+              files);
+}
+
 TEST_F(FmkImport, SharedCodeTablesServeEveryCompanyOfThePass) {
     const fs::path shared = folder() / "zajednicki";
     package.write(shared, {1, "", true});

@@ -86,6 +86,14 @@ FmkImportResult importFromFmk(TDM_firma& catalogue, const FmkImportOptions& opti
                             },
                             log};
     progress(0);
+    if (options.refreshCopy) {
+        if (const std::string refusal = refreshRefusal(options.original, options.copy); !refusal.empty()) {
+            log(refusal);
+            log(kPrenosNijeIzvrsen);
+            result.failures = 1;
+            return result;
+        }
+    }
     try {
         if (options.refreshCopy) {
             for (const FmkCompany& company : options.companies) {
@@ -135,6 +143,9 @@ FmkImportResult importFromFmk(TDM_firma& catalogue, const FmkImportOptions& opti
     } catch (const db::DbError& error) {
         ++context.failures;
         log("GREŠKA! " + error.serverMessage());
+    } catch (const std::exception& error) {
+        ++context.failures;
+        log(std::string("GREŠKA! ") + error.what());
     }
     result.failures = context.failures;
     if (!result.cancelled) {

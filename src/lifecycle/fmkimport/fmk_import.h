@@ -16,6 +16,7 @@ namespace fmkimport {
 
 inline constexpr int kProgressMax = 300000;
 inline constexpr const char* kPrenosZavrsen = "PRENOS ZAVRŠEN!";
+inline constexpr const char* kPrenosNijeIzvrsen = "GREŠKA! Prenos nije izvršen.";
 inline constexpr const char* kPitanjePonovljeniPrenos =
     "Ponovljeni prenos briše sadržaj tabela u KELMA-u prije prenošenja (kontni plan, partneri, vrste naloga, "
     "artikli, nalozi i stavke). Nastaviti?";
@@ -66,6 +67,7 @@ struct FmkImportResult {
 
 // The import: for each pass (the previous year, when chosen, then the current one) the shared code tables,
 // then each company: its databases registered and created, its code tables, parameters and vouchers.
+// A refresh that may not run (a location missing, or one inside the other) stops it before anything.
 FmkImportResult importFromFmk(TDM_firma& catalogue, const FmkImportOptions& options,
                               const FmkImportCallbacks& callbacks);
 

@@ -124,6 +124,8 @@ bool takeOver(FmkTableContext& context, const std::string& file, const std::func
         context.log(fileFailure(file, error.what()));
     } catch (const db::DbError& error) {
         context.log(fileFailure(file, error.serverMessage()));
+    } catch (const std::exception& error) {
+        context.log(fileFailure(file, error.what()));
     }
     ++context.failures;
     return false;
