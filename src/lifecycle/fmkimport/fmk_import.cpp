@@ -86,14 +86,15 @@ FmkImportResult importFromFmk(TDM_firma& catalogue, const FmkImportOptions& opti
                             },
                             log};
     progress(0);
-    if (options.refreshCopy) {
-        if (const std::string refusal = refreshRefusal(options.original, options.copy); !refusal.empty()) {
-            log(refusal);
-            log(kPrenosNijeIzvrsen);
-            result.failures = 1;
-            return result;
-        }
+    std::string refusal = options.companies.empty() ? "Nije izabrana nijedna firma." : "";
+    if (refusal.empty() && options.refreshCopy) refusal = refreshRefusal(options.original, options.copy);
+    if (!refusal.empty()) {
+        log(refusal);
+        log(kPrenosNijeIzvrsen);
+        result.failures = 1;
+        return result;
     }
+    bool aborted = false;
     try {
         if (options.refreshCopy) {
             for (const FmkCompany& company : options.companies) {
@@ -141,17 +142,18 @@ FmkImportResult importFromFmk(TDM_firma& catalogue, const FmkImportOptions& opti
         result.cancelled = true;
         log("Prenos prekinut: ništa nije obrisano.");
     } catch (const db::DbError& error) {
-        ++context.failures;
+        aborted = true;
         log("GREŠKA! " + error.serverMessage());
     } catch (const std::exception& error) {
-        ++context.failures;
+        aborted = true;
         log(std::string("GREŠKA! ") + error.what());
     }
-    result.failures = context.failures;
-    if (!result.cancelled) {
-        progress(kProgressMax);
-        log(kPrenosZavrsen);
-    }
+    result.failures = context.failures + (aborted ? 1 : 0);
+    if (aborted) log(kPrenosNijeIzvrsen);
+    if (result.cancelled || aborted) return result;
+    result.completed = true;
+    progress(kProgressMax);
+    log(kPrenosZavrsen);
     return result;
 }
 

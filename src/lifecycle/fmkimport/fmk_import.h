@@ -61,13 +61,15 @@ struct FmkImportCallbacks {
 
 struct FmkImportResult {
     int failures = 0;  // files and steps that were not done (each in the log)
-    bool cancelled = false;
-    bool ok() const { return failures == 0 && !cancelled; }
+    bool cancelled = false;  // the user kept the tables of a repeated import
+    bool completed = false;  // every pass ran to its end ("PRENOS ZAVRŠEN!")
+    bool ok() const { return failures == 0 && completed; }
 };
 
 // The import: for each pass (the previous year, when chosen, then the current one) the shared code tables,
 // then each company: its databases registered and created, its code tables, parameters and vouchers.
-// A refresh that may not run (a location missing, or one inside the other) stops it before anything.
+// A refresh that may not run (a location missing, or one inside the other) stops it before anything; so
+// does an empty company list. A file that cannot be taken over is logged and the next one follows.
 FmkImportResult importFromFmk(TDM_firma& catalogue, const FmkImportOptions& options,
                               const FmkImportCallbacks& callbacks);
 

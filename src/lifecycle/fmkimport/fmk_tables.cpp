@@ -70,7 +70,7 @@ public:
     }
     size_t size() const { return rows_.size(); }
 
-    void empty() const {
+    void deleteAll() const {
         context_.connection.execute("delete from " + qualified_);
     }
     void insert(bool ignoreDuplicates) const {
@@ -101,7 +101,7 @@ void write(FmkTableContext& context, const std::vector<const TargetRows*>& table
     {
         db::Transaction transaction(context.connection);
         if (context.repeat)
-            for (const TargetRows* rows : tables) rows->empty();
+            for (const TargetRows* rows : tables) rows->deleteAll();
         for (const TargetRows* rows : tables) rows->insert(ignoreDuplicates);
         transaction.commit();
     }

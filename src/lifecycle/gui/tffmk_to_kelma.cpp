@@ -192,7 +192,11 @@ void TFFMKtoKELMA::izvrsiPrenos() {
          }});
     QApplication::restoreOverrideCursor();
     izvrsi_->setEnabled(true);
-    if (!result.cancelled) prompt_.message(fmkimport::kPrenosZavrsen);
+    if (result.ok()) prompt_.message(fmkimport::kPrenosZavrsen);
+    else if (result.completed)
+        prompt_.message(std::string(fmkimport::kPrenosZavrsen) + "\nNeke datoteke nisu preuzete: vidi ispis.");
+    else if (!result.cancelled)
+        prompt_.message(fmkimport::kPrenosNijeIzvrsen);
 }
 
 }  // namespace tarvo::lifecycle
