@@ -112,6 +112,8 @@ void BM_PostThousandLineVoucher(benchmark::State& state) {
 }
 BENCHMARK(BM_PostThousandLineVoucher)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Arg 0: the books unchanged between lines (the server keeps their sum); arg 1: the server's cache emptied
+// before every line, as after another workstation's posting.
 void BM_ConfirmLineWithBalanceControl(benchmark::State& state) {
     Books& b = books();
     b.openLargeVoucher();
@@ -119,6 +121,11 @@ void BM_ConfirmLineWithBalanceControl(benchmark::State& state) {
     line.kontoid = kCash;
     line.duguje = 1;
     for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            b.fin.execute("reset query cache");
+            state.ResumeTiming();
+        }
         const EntryResult confirmed = b.entry->addLine(line);
         if (!confirmed) state.SkipWithError(confirmed.message.c_str());
     }
@@ -126,7 +133,7 @@ void BM_ConfirmLineWithBalanceControl(benchmark::State& state) {
         b.fin.scalar("select count(*) from " + kBooks + ".konnal where kontoid='" + kCash + "'").asInt());
     b.entry->brisiNalog();
 }
-BENCHMARK(BM_ConfirmLineWithBalanceControl)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ConfirmLineWithBalanceControl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_AddLines(benchmark::State& state) {
     Books& b = books();

@@ -24,13 +24,19 @@ double accountBalance(db::Connection& connection, const std::string& books, cons
     const std::string n = std::to_string(nalogid);
     // Whole cents summed as whole numbers: exact however many lines the account has, where a sum of the
     // amounts themselves gathers binary rounding errors. Each sum reads only the index on (kontoid, nalogid,
-    // duguje, potrazuje); both come from one statement, so a voucher another workstation posts meanwhile is
-    // either wholly in or wholly out.
-    const std::string cents = "sum(round(duguje*100)-round(potrazuje*100))";
-    const std::string sql = "select ifnull((select " + cents + " from " + books + ".konnal where kontoid='" + k +
-                            "' and nalogid<>" + n + "),0)+ifnull((select " + cents + " from " + work +
-                            ".konnal where kontoid='" + k + "' and nalogid=" + n + "),0) as centi";
-    return static_cast<double>(connection.scalar(sql).asInt()) / 100.0;
+    // duguje, potrazuje). The books' sum is asked for on its own so that a server with a query cache keeps
+    // it until the books change (a busy account has a hundred thousand lines); posting moves whole vouchers
+    // in one transaction and this voucher is counted only from the working copy, so the two sums cannot
+    // count a voucher twice.
+    const std::string cents = "ifnull(sum(round(duguje*100)-round(potrazuje*100)),0)";
+    const long long inBooks = connection
+                                  .scalar("select sql_cache " + cents + " from " + books + ".konnal where kontoid='" +
+                                          k + "' and nalogid<>" + n)
+                                  .asInt();
+    const long long inVoucher =
+        connection.scalar("select " + cents + " from " + work + ".konnal where kontoid='" + k + "' and nalogid=" + n)
+            .asInt();
+    return static_cast<double>(inBooks + inVoucher) / 100.0;
 }
 
 std::vector<std::string> accountBalanceWarnings(std::string_view code, double balance, const JournalSettings& settings) {
