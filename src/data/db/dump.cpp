@@ -2,6 +2,7 @@
 
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
+#include "data/db/deferred_keys.h"
 #include "data/db/error.h"
 #include "data/db/script.h"
 
@@ -81,7 +82,10 @@ void restoreDump(Connection& connection, std::istream& in) {
             }
         }
     } reset{connection, connection.currentDatabase()};
-    runScript(connection, in, OnError::Stop);
+    DeferredKeysRunner runner(connection);
+    ScriptSplitter splitter([&](std::string statement) { runner.run(statement); });
+    feedScript(splitter, in);
+    runner.finish();
 }
 
 void resetSessionSettings(Connection& connection) noexcept {

@@ -171,6 +171,16 @@ std::vector<std::string> splitScript(std::string_view script) {
     return statements;
 }
 
+void feedScript(ScriptSplitter& splitter, std::istream& in) {
+    std::string chunk(1 << 16, '\0');
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        splitter.feed(std::string_view(chunk.data(), static_cast<size_t>(in.gcount())));
+    }
+    if (in.bad()) throw DbError("Greška pri čitanju fajla");
+    splitter.finish();
+}
+
 namespace {
 
 ScriptSplitter::Sink runner(Connection& connection, OnError onError, std::vector<ScriptError>& errors) {
@@ -197,12 +207,7 @@ std::vector<ScriptError> runScript(Connection& connection, std::string_view scri
 std::vector<ScriptError> runScript(Connection& connection, std::istream& in, OnError onError) {
     std::vector<ScriptError> errors;
     ScriptSplitter splitter(runner(connection, onError, errors));
-    std::string chunk(1 << 16, '\0');
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        splitter.feed(std::string_view(chunk.data(), static_cast<size_t>(in.gcount())));
-    }
-    splitter.finish();
+    feedScript(splitter, in);
     return errors;
 }
 

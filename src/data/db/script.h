@@ -48,6 +48,8 @@ private:
 };
 
 std::vector<std::string> splitScript(std::string_view script);
+// Feeds the whole stream to the splitter and finishes it. Throws DbError when the stream cannot be read.
+void feedScript(ScriptSplitter& splitter, std::istream& in);
 
 struct ScriptError {
     std::string statement;
