@@ -27,6 +27,7 @@ public:
 private:
     enum class State { Normal, Quote, LineComment, BlockComment };
     void process(bool final);
+    size_t plainRun(size_t at, size_t limit) const;
     bool takeDelimiterLine(size_t& i, bool final);
     void emit(bool terminated);
     size_t lineAt(size_t position);
