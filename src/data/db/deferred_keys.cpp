@@ -65,6 +65,17 @@ std::optional<DeferredKeys> deferSecondaryKeys(std::string_view statement) {
         (line.starts_with("  KEY `") ? keys : kept).push_back(line);
     }
     if (keys.empty() || kept.empty()) return std::nullopt;
+    // The server refuses a counter column that does not lead a key the table keeps.
+    for (std::string_view line : kept) {
+        if (!line.starts_with("  `") || line.find(" AUTO_INCREMENT") == std::string_view::npos) continue;
+        const std::string leading = "(" + std::string(line.substr(2, line.find('`', 3) - 1));
+        bool led = false;
+        for (std::string_view key : kept)
+            if ((key.starts_with("  PRIMARY KEY (") || key.starts_with("  UNIQUE KEY ")) &&
+                (key.find(leading + ",") != std::string_view::npos || key.find(leading + ")") != std::string_view::npos))
+                led = true;
+        if (!led) return std::nullopt;
+    }
 
     DeferredKeys deferred;
     deferred.create = std::string(all.front());

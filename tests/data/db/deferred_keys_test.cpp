@@ -28,6 +28,10 @@ TEST(DeferredKeys, PlainKeysMoveIntoOneAlterAndTheRestKeepsItsCommas) {
                   "FULLTEXT KEY `f` (`a`)"}),
          printed({"`id` int(11) NOT NULL", "`a` text", "UNIQUE KEY `u` (`id`)", "FULLTEXT KEY `f` (`a`)"}),
          "ALTER TABLE `t` ADD KEY `i1` (`id`)"},
+        {printed({"`id` int(11) NOT NULL AUTO_INCREMENT", "`a` int(11)", "UNIQUE KEY `u` (`id`,`a`)",
+                  "KEY `a` (`a`,`id`)"}),
+         printed({"`id` int(11) NOT NULL AUTO_INCREMENT", "`a` int(11)", "UNIQUE KEY `u` (`id`,`a`)"}),
+         "ALTER TABLE `t` ADD KEY `a` (`a`,`id`)"},
     };
     for (const Case& c : cases) {
         const auto deferred = db::deferSecondaryKeys(c.statement);
@@ -43,6 +47,8 @@ TEST(DeferredKeys, OtherShapesRunAsTheyAre) {
         printed({"`id` int(11) NOT NULL", "`p` int(11)", "KEY `p` (`p`)",
                  "CONSTRAINT `fk` FOREIGN KEY (`p`) REFERENCES `o` (`id`)"}),
         printed({"`id` int(11) NOT NULL", "KEY `i` (`id`)"}) + "\n PARTITION BY HASH (`id`)\nPARTITIONS 2",
+        printed({"`n` int(11) NOT NULL", "`id` int(11) NOT NULL AUTO_INCREMENT", "PRIMARY KEY (`n`,`id`)",
+                 "KEY `id` (`id`)"}),
         "create table t(\n  id int,\n  index i (id)\n)",
         "CREATE TABLE `t` (\n  `id` int(11) NOT NULL\n  KEY `i` (`id`)\n)",
         "CREATE TABLE `t` (`id` int, KEY `i` (`id`))",
