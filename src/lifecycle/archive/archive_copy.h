@@ -31,7 +31,7 @@ struct ArchiveCopy {
 // cannot give, stays empty in the archive; the company's databases are only read. Failing statements are
 // collected and the preparation goes on.
 ArchiveCopy prepareRoleArchive(db::Connection& connection, const ArchiveDatabases& archive, DbRole role,
-                                const std::string& companyDatabase, const BorrowedTables& borrowed);
+                               const std::string& companyDatabase, const BorrowedTables& borrowed);
 
 // Column names of a table joined by ",", read from the server.
 std::string columnList(db::Connection& connection, const std::string& qualifiedTable);
