@@ -22,13 +22,15 @@ double accountBalance(db::Connection& connection, const std::string& books, cons
                       std::string_view kontoid, long long nalogid) {
     const std::string k = escapeSqlString(kontoid);
     const std::string n = std::to_string(nalogid);
-    // Two sums read straight from the index on (kontoid, nalogid, duguje, potrazuje); a union of the lines
-    // would first copy every line of the account into a temporary table.
-    const std::string sql = "select round(ifnull((select sum(duguje-potrazuje) from " + books +
-                            ".konnal where kontoid='" + k + "' and nalogid<>" + n + "),0)+ifnull((select "
-                            "sum(duguje-potrazuje) from " + work + ".konnal where kontoid='" + k + "' and nalogid=" +
-                            n + "),0),2) as saldo";
-    return roundTo(connection.scalar(sql).asDouble(), 2);
+    // Whole cents summed as whole numbers: exact however many lines the account has, where a sum of the
+    // amounts themselves gathers binary rounding errors. Each sum reads only the index on (kontoid, nalogid,
+    // duguje, potrazuje); both come from one statement, so a voucher another workstation posts meanwhile is
+    // either wholly in or wholly out.
+    const std::string cents = "sum(round(duguje*100)-round(potrazuje*100))";
+    const std::string sql = "select ifnull((select " + cents + " from " + books + ".konnal where kontoid='" + k +
+                            "' and nalogid<>" + n + "),0)+ifnull((select " + cents + " from " + work +
+                            ".konnal where kontoid='" + k + "' and nalogid=" + n + "),0) as centi";
+    return static_cast<double>(connection.scalar(sql).asInt()) / 100.0;
 }
 
 std::vector<std::string> accountBalanceWarnings(std::string_view code, double balance, const JournalSettings& settings) {
