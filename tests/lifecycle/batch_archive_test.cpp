@@ -53,13 +53,31 @@ TEST(BatchArchive, VouchersDeletedByMistakeComeBackFromTheDump) {
 
     c.execute("delete from " + f.firma.db_fin + ".konnal where nalogid between 3 and 20");
     c.execute("delete from " + f.firma.db_fin + ".nalog where id between 3 and 20");
-    ASSERT_NE(f.checksums(f.firma.db_fin), before);
+    const auto damaged = f.checksums(f.firma.db_fin);
+    ASSERT_NE(damaged, before);
+
+    // A dump that fails after every table was loaded changes nothing and leaves no working databases.
+    const std::filesystem::path broken = f.folder / "f1fin_broken.sql";
+    std::filesystem::copy_file(finDump, broken);
+    std::ofstream(broken, std::ios::app) << "\ninsert into nalog values (;\n";
+    const RestoreOutcome failed = dearhiviraj(f.catalogue.dm, f.firma, broken);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.message.rfind("GREŠKA! ", 0), 0u) << failed.message;
+    EXPECT_EQ(f.checksums(f.firma.db_fin), damaged);
+    auto workingDatabases = [&] {
+        return c.scalar("select count(*) from information_schema.schemata where schema_name in ('tarvo_povrat_" +
+                        f.firma.db_fin + "', 'tarvo_staro_" + f.firma.db_fin + "')")
+            .asInt();
+    };
+    EXPECT_EQ(workingDatabases(), 0);
+    std::filesystem::remove(broken);
 
     const RestoreOutcome restored = dearhiviraj(f.catalogue.dm, f.firma, finDump);
     EXPECT_TRUE(restored.ok) << restored.message;
     EXPECT_EQ(restored.message, "Podaci su uspješno raspakovani!");
     EXPECT_EQ(restored.database, f.firma.db_fin);
     EXPECT_EQ(f.checksums(f.firma.db_fin), before);
+    EXPECT_EQ(workingDatabases(), 0);
 }
 
 TEST(BatchArchive, AFileOfNoKnownModuleIsRefused) {

@@ -6,6 +6,7 @@
 #include "data/db/connection.h"
 #include "data/db/dump.h"
 #include "data/db/error.h"
+#include "data/catalogue/identifiers.h"
 #include "util/sqltext.h"
 #include "util/strings.h"
 
@@ -57,6 +58,34 @@ std::optional<DbRole> batchDumpRole(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
+namespace {
+
+std::string quotedName(const std::string& name) { return "`" + name + "`"; }
+
+// Moves every table of `staging` into `live` with one RENAME TABLE, the tables they replace into `trash`:
+// the server renames all or none.
+void swapTablesIn(db::Connection& c, const std::string& staging, const std::string& live, const std::string& trash) {
+    const db::ResultSet restored = c.query(
+        "select table_name from information_schema.tables where table_schema=" + sqlQuoted(staging) +
+        " and table_type='BASE TABLE' order by table_name");
+    const db::ResultSet existing = c.query("select table_name from information_schema.tables where table_schema=" +
+                                           sqlQuoted(live));
+    std::vector<std::string> renames;
+    for (const db::Row& row : restored.rows()) {
+        const std::string table = quotedName(row[0].asString());
+        for (const db::Row& old : existing.rows())
+            if (old[0].asString() == row[0].asString())
+                renames.push_back(quotedName(live) + "." + table + " to " + quotedName(trash) + "." + table);
+        renames.push_back(quotedName(staging) + "." + table + " to " + quotedName(live) + "." + table);
+    }
+    if (renames.empty()) return;
+    std::string sql = "rename table ";
+    for (size_t i = 0; i < renames.size(); ++i) sql += (i ? ", " : "") + renames[i];
+    c.execute(sql);
+}
+
+}  // namespace
+
 RestoreOutcome dearhiviraj(TDM_firma& catalogue, const TFirma& firma, const std::filesystem::path& file) {
     RestoreOutcome outcome;
     const auto role = batchDumpRole(file);
@@ -74,15 +103,37 @@ RestoreOutcome dearhiviraj(TDM_firma& catalogue, const TFirma& firma, const std:
         outcome.message = "GREŠKA! Ne mogu otvoriti fajl " + file.string();
         return outcome;
     }
+    // The dump is loaded into a database of its own and its tables swapped in at once, so a dump that
+    // stops half-way leaves the company's database as it was.
+    const std::string staging = "tarvo_povrat_" + outcome.database;
+    const std::string trash = "tarvo_staro_" + outcome.database;
+    std::optional<db::Connection> admin;
     try {
+        requireDatabaseName(staging);
+        admin.emplace(catalogue.connectionParams());
+        for (const std::string& name : {staging, trash}) admin->execute("drop database if exists " + quotedName(name));
+        admin->execute("create database " + quotedName(staging) + " character set utf8");
+        admin->execute("create database " + quotedName(trash) + " character set utf8");
         db::ConnectionParams params = catalogue.connectionParams();
-        params.database = outcome.database;
-        db::Connection connection(params);
-        db::restoreDump(connection, in);
+        params.database = staging;
+        {
+            db::Connection connection(params);
+            db::restoreDump(connection, in);
+        }
+        swapTablesIn(*admin, staging, outcome.database, trash);
         outcome.ok = true;
         outcome.message = "Podaci su uspješno raspakovani!";
-    } catch (const db::DbError& e) {
+    } catch (const std::exception& e) {
         outcome.message = std::string("GREŠKA! ") + e.what();
+    }
+    if (admin) {
+        for (const std::string& name : {staging, trash}) {
+            try {
+                admin->execute("drop database if exists " + quotedName(name));
+            } catch (const db::DbError&) {
+                // Left for the next restore, which drops it first.
+            }
+        }
     }
     return outcome;
 }

@@ -36,8 +36,9 @@ struct RestoreOutcome {
     std::string message;   // "Podaci su uspješno raspakovani!", or the reason it failed
 };
 
-// Loads a batch-method dump back into the company's own database of the role the file name gives. A file
-// whose module is not recognised is refused: its statements would run in no company's database.
+// Loads a batch-method dump back into the company's own database of the role the file name gives: the
+// dump's tables replace theirs all at once, or nothing changes. A file whose module is not recognised is
+// refused: its statements would run in no company's database.
 RestoreOutcome dearhiviraj(TDM_firma& catalogue, const TFirma& firma, const std::filesystem::path& file);
 
 }  // namespace tarvo
