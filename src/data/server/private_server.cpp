@@ -170,7 +170,7 @@ fs::path defaultServerDir() {
     return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "tarvo" / "mariadb";
 }
 
-void start(const PrivateServer& server) {
+void start(const PrivateServer& server, const std::vector<std::string>& options) {
     fs::path daemon = findProgram({"mariadbd", "mysqld"});
     if (daemon.empty()) throw ServerError("Program mariadbd nije pronađen. Instalirajte paket mariadb-server.");
     db::ConnectionParams own;
@@ -201,6 +201,7 @@ void start(const PrivateServer& server) {
                                   "--innodb-flush-log-at-trx-commit=1",
                                   "--max-allowed-packet=256M"};
     for (auto& option : userOption()) args.push_back(option);
+    args.insert(args.end(), options.begin(), options.end());
     if (!spawnDetached(args)) throw ServerError("Server baze podataka se ne može pokrenuti.");
     std::ofstream(server.portFile()) << server.port << "\n";
 

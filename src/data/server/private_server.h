@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data/db/connection.h"
 
@@ -41,7 +42,8 @@ std::filesystem::path defaultServerDir();
 
 // Creates the data folder on first use, starts mariadbd detached (it keeps running after this program
 // ends) and waits until it answers. Throws ServerError with a clear message when it cannot.
-void start(const PrivateServer& server);
+// `options` go on the server's command line after its own (a cluster node's settings).
+void start(const PrivateServer& server, const std::vector<std::string>& options = {});
 
 // Stops the server whose pid file is in `dir` and waits for it to end. Nothing happens when none runs.
 void stop(const std::filesystem::path& dir);
