@@ -85,7 +85,52 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     return *this;
 }
 
+std::vector<ConnectionParams> serversOf(const ConnectionParams& params) {
+    if (params.host.find(',') == std::string::npos) return {params};
+    std::vector<ConnectionParams> servers;
+    size_t start = 0;
+    while (start <= params.host.size()) {
+        size_t end = params.host.find(',', start);
+        if (end == std::string::npos) end = params.host.size();
+        std::string entry = params.host.substr(start, end - start);
+        start = end + 1;
+        entry.erase(0, entry.find_first_not_of(' '));
+        entry.erase(entry.find_last_not_of(' ') + 1);
+        if (entry.empty()) continue;
+        ConnectionParams server = params;
+        server.host = entry;
+        // One colon only: an IPv6 address keeps its colons and takes the common port.
+        const size_t colon = entry.find(':');
+        const std::string port = colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+        if (colon != std::string::npos && entry.find(':', colon + 1) == std::string::npos && !port.empty() &&
+            port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos) {
+            server.host = entry.substr(0, colon);
+            server.port = static_cast<unsigned>(std::stoul(port));
+        }
+        servers.push_back(std::move(server));
+    }
+    return servers;
+}
+
 void Connection::open(const ConnectionParams& params) {
+    const std::vector<ConnectionParams> servers = serversOf(params);
+    if (servers.size() == 1) return openServer(params);
+    DbError last("Lista servera je prazna: " + params.host);
+    for (const auto& server : servers) {
+        try {
+            openServer(server);
+            // Later sessions opened from these parameters get the whole list again.
+            params_ = params;
+            return;
+        } catch (const DbError& error) {
+            if (error.code() == 1045 || error.code() == 1698) throw;
+            last = error;
+        }
+    }
+    throw last;
+}
+
+void Connection::openServer(const ConnectionParams& params) {
     close();
     std::string lastError = "Nema lozinke za prijavu na server";
     unsigned lastCode = 0;

@@ -22,6 +22,10 @@ struct ConnectionParams {
     unsigned readTimeout = 0;           // seconds to wait for any answer; 0: as long as it takes
 };
 
+// The servers a host names: one, or a list "host1,host2:3307,..." tried in order, where a server
+// without a port takes `params.port`. Every entry returned names one server.
+std::vector<ConnectionParams> serversOf(const ConnectionParams& params);
+
 // One session with the server. Every session uses utf8mb4 and the lenient SQL mode the stored SQL is written for.
 class Connection {
 public:
@@ -33,7 +37,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Tries the passwords in order; throws DbError with the last server message when none works.
+    // Tries the passwords in order; throws DbError with the last server message when none works. Of a host
+    // list the first server that answers is taken; one that answers but refuses the login ends the search.
     void open(const ConnectionParams& params);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
@@ -64,6 +69,7 @@ public:
     void rollback() { execute("rollback"); }
 
 private:
+    void openServer(const ConnectionParams& params);
     st_mysql* require() const;
     void sendQuery(std::string_view sql);
     void drainResults(std::string_view sql);

@@ -149,6 +149,15 @@ bool alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 }  // namespace
 
 Probe probe(db::ConnectionParams server) {
+    if (const auto servers = db::serversOf(server); servers.size() > 1) {
+        Probe first = Probe::Nothing;
+        for (const auto& one : servers) {
+            const Probe found = probe(one);
+            if (found == Probe::Answers) return found;
+            if (first == Probe::Nothing) first = found;
+        }
+        return first;
+    }
     if (server.host.empty() || server.host == "localhost") server.host = "127.0.0.1";
     if (server.port == 0) server.port = 3306;
     if (!tcpListens(server.host, server.port)) return Probe::Nothing;

@@ -22,7 +22,7 @@ enum class Probe {
 };
 
 // Tries the user with the passwords of `server` in order, as the catalogue connection does; "localhost"
-// is reached over TCP at 127.0.0.1.
+// is reached over TCP at 127.0.0.1. A host list answers when one of its servers does.
 Probe probe(db::ConnectionParams server);
 
 // The private server's home: data files, socket, pid file and error log all live in this folder.

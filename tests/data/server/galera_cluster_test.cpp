@@ -1,0 +1,111 @@
+// A three-node Galera cluster of the test's own: the books written through one node are the books read on
+// another, and a host list goes past a server that does not answer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/db/connection.h"
+#include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
+#include "data/schema/table_definitions.h"
+#include "data/server/galera_cluster.h"
+#include "data/server/private_server.h"
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GaleraClusterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("tarvo-galera-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        cluster_ = server::planClusterOnFreePorts(dir_, 3);
+        server::startCluster(cluster_);
+    }
+    static void TearDownTestSuite() {
+        server::stopCluster(dir_);
+        fs::remove_all(dir_);
+    }
+
+    static db::ConnectionParams node(size_t index) {
+        db::ConnectionParams params;
+        params.host = "127.0.0.1";
+        params.port = cluster_.nodes.at(index).sqlPort;
+        return params;
+    }
+
+    static fs::path dir_;
+    static server::GaleraCluster cluster_;
+};
+
+fs::path GaleraClusterTest::dir_;
+server::GaleraCluster GaleraClusterTest::cluster_;
+
+TEST_F(GaleraClusterTest, AllNodesSyncedInOneCluster) {
+    const auto statuses = server::clusterStatus(dir_);
+    ASSERT_EQ(statuses.size(), 3u);
+    for (const auto& status : statuses) {
+        EXPECT_TRUE(status.answers) << status.sqlPort;
+        EXPECT_EQ(status.state, "Synced") << status.sqlPort;
+        EXPECT_EQ(status.clusterSize, 3) << status.sqlPort;
+    }
+}
+
+TEST_F(GaleraClusterTest, VoucherPostedOnOneNodeIsInTheBooksOfAnother) {
+    db::Connection first(node(0));
+    first.execute("create database fin_galera character set=utf8");
+    first.selectDatabase("fin_galera");
+    first.execute(tableDefinition("nalog"));
+    first.execute(tableDefinition("konnal"));
+    const long long voucher = db::runTransaction(first, [&] {
+        first.execute("insert into nalog (vnalid, oznaka, opis, datum, ukdug, ukpot) "
+                      "values (1, '1', 'Izvod 1', '2026-03-02', 150.25, 150.25)");
+        const long long id = static_cast<long long>(first.lastInsertId());
+        const std::string nalogId = std::to_string(id);
+        first.execute("insert into konnal (nalogid, rbr, kontoid, partnerid, duguje, potrazuje, datum, v1) values (" +
+                      nalogId + ", 1, '2000', 0, 150.25, 0, '2026-03-02', ''), (" + nalogId +
+                      ", 2, '6000', 0, 0, 150.25, '2026-03-02', '')");
+        return id;
+    });
+
+    // Galera commits on every node before the writer's commit returns: the read needs no waiting.
+    db::Connection third(node(2));
+    third.selectDatabase("fin_galera");
+    const db::ResultSet header = third.query("select opis, ukdug from nalog where id = " + std::to_string(voucher));
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(header.at(0, 0).asString(), "Izvod 1");
+    const db::ResultSet lines = third.query(
+        "select count(*), round(sum(duguje), 2), round(sum(potrazuje), 2) from konnal where nalogid = " +
+        std::to_string(voucher));
+    EXPECT_EQ(lines.at(0, 0).asInt(), 2);
+    EXPECT_EQ(lines.at(0, 1).asString(), "150.25");
+    EXPECT_EQ(lines.at(0, 2).asString(), "150.25");
+    first.execute("drop database fin_galera");
+}
+
+TEST_F(GaleraClusterTest, HostListSkipsAServerThatDoesNotAnswer) {
+    db::ConnectionParams params;
+    params.port = cluster_.nodes.at(0).sqlPort;  // the port of entries that name none
+    params.host = "127.0.0.1:" + std::to_string(server::freePort()) + ",127.0.0.1:" +
+                  std::to_string(cluster_.nodes.at(1).sqlPort) + ",127.0.0.1";
+    db::Connection connection(params);
+    EXPECT_EQ(connection.scalar("select @@port").asInt(), cluster_.nodes.at(1).sqlPort);
+    EXPECT_EQ(connection.params().host, params.host);
+    EXPECT_EQ(server::probe(params), server::Probe::Answers);
+}
+
+TEST_F(GaleraClusterTest, HostListOfDeadServersFails) {
+    db::ConnectionParams params;
+    params.host = "127.0.0.1:" + std::to_string(server::freePort()) + ",127.0.0.1:" +
+                  std::to_string(server::freePort());
+    params.connectTimeout = 2;
+    EXPECT_THROW(db::Connection{params}, db::DbError);
+    EXPECT_EQ(server::probe(params), server::Probe::Nothing);
+}
+
+}  // namespace
+}  // namespace tarvo
