@@ -133,8 +133,8 @@ yt = totals(1137, [(4.45, 'duguje'), (5.3, 'potrazuje')], W, 2.85, 7, fmt='%13.2
 it(1137, 'f', 2.85, yt + 0.14, opis='SALDO:', prik='lijevo', stil='fsBold', vel=7)
 it(1137, 'f', 6.2, yt + 0.14, atribut='saldo', akfmt='%14.2f', stil='fsBold', vel=7)
 
-# 44: specification; 1138 the same per class
-SPEC = ('select a.kontoid, a.pid, nullif(p.id2,"") as pid2, '
+# 44: "Specifikacija"; 1138 the same per class
+SPECIFIKACIJA = ('select a.kontoid, a.pid, nullif(p.id2,"") as pid2, '
         'if(a.pid=0, null, ifnull(nullif(p.id2,""), a.pid)) as psifra, k.naziv as knaz, p.naziv as pnaz, '
         'concat(ifnull(k.naziv,""), if(a.pid<>0, concat(" (", ifnull(p.naziv,""), ")"), "")) as naziv, a.udug, a.upot, '
         'nullif(greatest(round(a.udug-a.upot,2),0),0) as sdug, nullif(greatest(round(a.upot-a.udug,2),0),0) as spot '
@@ -143,7 +143,7 @@ SPEC = ('select a.kontoid, a.pid, nullif(p.id2,"") as pid2, '
         'left join #db_fin#.konto k on k.id=a.kontoid left join #db_pr#.partner p on p.id=a.pid '
         'order by a.kontoid, a.pid')
 for iid, naziv, title in ((44, 'Specifikacija', 'SPECIFIKACIJA KONTA'), (1138, 'Specifikacija po klasama', 'SPECIFIKACIJA KONTA PO KLASAMA')):
-    report(iid, naziv, 46, 'da', 0.17, 1.6, SPEC)
+    report(iid, naziv, 46, 'da', 0.17, 1.6, SPECIFIKACIJA)
     y = head(iid, title, ['p7', 'p9', 'p5'])
     columns(iid, y + 0.05, [(0.3, 'Konto'), (0.85, 'Partn.'), (1.3, 'Naziv konta (i partnera)'), (4.0, 'Duguje'),
                             (4.85, 'Potražuje'), (5.6, 'Saldo dug.'), (6.45, 'Saldo pot.')], W, 7)

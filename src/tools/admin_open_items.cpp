@@ -49,14 +49,14 @@ struct IosArgs {
     std::optional<Date> od, doDatuma;
     std::optional<double> tolerance;
     std::optional<long long> partner;
-    bool all = false, specification = false, flowing = false;
+    bool all = false, specifikacija = false, flowing = false;
 };
 
 bool parse(const std::vector<std::string>& args, IosArgs& parsed) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--svi") parsed.all = true;
-        else if (arg == "--specifikacija") parsed.specification = true;
+        else if (arg == "--specifikacija") parsed.specifikacija = true;
         else if (arg == "--flowing") parsed.flowing = true;
         else if (i + 1 >= args.size()) return false;
         else if (arg == "--konto") parsed.konto = args[++i];
@@ -66,7 +66,7 @@ bool parse(const std::vector<std::string>& args, IosArgs& parsed) {
         else if (arg == "--asistent" && (parsed.tolerance = ios::readTolerance(args[++i]))) continue;
         else if (!parsed.common.take(arg, args[++i])) return false;
     }
-    const int reports = (parsed.partner ? 1 : 0) + (parsed.all ? 1 : 0) + (parsed.specification ? 1 : 0);
+    const int reports = (parsed.partner ? 1 : 0) + (parsed.all ? 1 : 0) + (parsed.specifikacija ? 1 : 0);
     const bool prints = reports == 1 && !parsed.common.output.empty();
     return parsed.common.complete() && !parsed.konto.empty() && (prints || (reports == 0 && parsed.tolerance));
 }
@@ -113,7 +113,7 @@ int openItemsCommand(const std::vector<std::string>& args) {
         request.newPagePerPartner = !parsed.flowing;
         TMyRep rep(prompt);
         rep.setContext(reportContextOf(data));
-        const bool prepared = parsed.specification
+        const bool prepared = parsed.specifikacija
                                   ? ios::prepareSpecification(rep, request, partnerKoristiID2(opened->catalogue))
                                   : ios::prepareStatement(rep, request, today());
         if (!prepared) return 1;

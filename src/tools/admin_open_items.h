@@ -13,7 +13,7 @@ inline constexpr const char* kOpenItemsUsage =
     "              [--ex KATALOG] -o FAJL.pdf\n";
 
 // Statements of open items: the assistant that closes balanced documents, then the statement for one
-// partner or for all, or the specification; through the same core as the window.
+// partner or for all, or the "Specifikacija"; through the same core as the window.
 int openItemsCommand(const std::vector<std::string>& args);
 // The compensation statement of one compensation.
 int compensationCommand(const std::vector<std::string>& args);

@@ -12,12 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "ui/qt_prompt.h"
 
 namespace tarvo {
 
@@ -180,7 +181,7 @@ void TFormIzborFirme::setMenuHandler(const QString& path, std::function<void()> 
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
 }
 
-void TFormIzborFirme::notBuiltYet() { QMessageBox::information(this, windowTitle(), "U izradi"); }
+void TFormIzborFirme::notBuiltYet() { ui::QtPrompt(this).message("U izradi"); }
 
 void TFormIzborFirme::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -194,7 +195,7 @@ void TFormIzborFirme::ucitajListu() {
     try {
         selection_.ucitajListu();
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()));
+        ui::QtPrompt(this).message(error.what());
     }
     const auto& companies = selection_.companies();
     grid_->setRowCount(static_cast<int>(std::max<size_t>(1, companies.size())));

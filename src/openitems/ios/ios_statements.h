@@ -1,6 +1,6 @@
 #pragma once
 
-// The statement of open items sent to partners (report 1160) and the specification of open items
+// The statement of open items sent to partners (report 1160) and the "Specifikacija otvorenih stavki"
 // (report 1161): the engine's keys and its master run over the partners with open lines.
 
 #include <optional>

@@ -13,7 +13,7 @@ namespace tarvo::reporting {
 
 class TForm11;
 
-// Hidden groups, the account option, the card's and the specification's own controls, the remembered
+// Hidden groups, the account option, the card's and the "Specifikacija" report's own controls, the remembered
 // card ordering ("finKartica_vPoretka").
 void adaptDialog(TForm11& dialog, const LedgerReportInfo& info, const std::string& storedOrdering);
 // The dialog's answers as criteria; hidden groups give nothing.
