@@ -72,8 +72,10 @@ TEST_F(GaleraClusterTest, VoucherPostedOnOneNodeIsInTheBooksOfAnother) {
         return id;
     });
 
-    // Galera commits on every node before the writer's commit returns: the read needs no waiting.
+    // Every node has certified the write when the writer's commit returns, but applies it a moment later:
+    // the reader waits for what was certified before its read.
     db::Connection third(node(2));
+    third.execute("set session wsrep_sync_wait = 1");
     third.selectDatabase("fin_galera");
     const db::ResultSet header = third.query("select opis, ukdug from nalog where id = " + std::to_string(voucher));
     ASSERT_EQ(header.size(), 1u);
