@@ -1,4 +1,5 @@
-// Reports without a display: any stored definition through the same engine as the program, into a PDF.
+// Reports without a display: any stored definition through the same engine as the program, into a PDF, or
+// into the text print of the dot-matrix printers when the output file ends in ".txt".
 #include "tools/admin_report.h"
 
 #include <cstdio>
@@ -14,9 +15,12 @@
 #include "reporting/core/ledger_run.h"
 #include "reporting/core/my_rep.h"
 #include "reporting/core/report_installer.h"
+#include "reporting/textprint/ledger_text.h"
 #include "tools/admin_company_year.h"
 #include "tools/admin_ledger_report.h"
 #include "util/user_prompt.h"
+#include "util/dates.h"
+#include "util/utf8.h"
 
 namespace tarvo::admin {
 
@@ -30,11 +34,24 @@ int usage() {
       stderr);
   std::fputs(kLedgerReportUsage, stderr);
   std::fputs(
+      "  (-o FAJL.txt: tekstualni ispis za matrični štampač, izvještaji 41, 42, 43, 44, 45, 50)\n"
       "  tarvo-admin report-install [--port P] [--ex KATALOG]\n",
       stderr);
   return 2;
 }
 
+
+bool textOutput(const std::string& file) {
+  return file.size() > 4 && utf8Lower(file.substr(file.size() - 4)) == ".txt";
+}
+
+textprint::TextPrintCompany textCompany(const CompanyYear& opened) {
+  return {std::to_string(opened.firma.id), opened.firma.naziv};
+}
+
+textprint::KonvZnakova textMode(CompanyYear& opened) {
+  return textprint::konvZnakovaFrom(opened.catalogue.izGlobPar("konvZnakovaZaDos"));
+}
 
 bool splitPair(const std::string& text, std::pair<std::string, std::string>& pair) {
   const std::size_t equals = text.find('=');
@@ -114,7 +131,12 @@ int reportCommand(const std::vector<std::string>& args) {
     LedgerCriteria criteria = ledgerCriteria(parsed.ledger, parsed.number, parsed.year);
     if (criteria.ordering == CardOrdering::Slobodno) criteria.slobodniPoredak = data.getParam("finKartica_ob");
     const LedgerSettings settings = readLedgerSettings(data, opened->catalogue, opened->firma.naziv);
-    if (!writeLedgerPdf(rep, data, settings, *parsed.ledger.report, criteria, parsed.output)) return 1;
+    const bool written =
+        textOutput(parsed.output)
+            ? textprint::writeLedgerText(rep, data, settings, *parsed.ledger.report, criteria, textCompany(*opened),
+                                         textMode(*opened), today(), parsed.output)
+            : writeLedgerPdf(rep, data, settings, *parsed.ledger.report, criteria, parsed.output);
+    if (!written) return 1;
     std::printf("izvještaj %s: %s\n", std::string(ledgerNumber(*parsed.ledger.report, criteria)).c_str(),
                 parsed.output.c_str());
     return 0;
@@ -126,7 +148,10 @@ int reportCommand(const std::vector<std::string>& args) {
     for (const auto& [key, templateText] : parsed.masterKeys) rep.defMasterKey(key, templateText);
     if (!rep.otvoriMaster(rep.UbaciParametre(parsed.masterSql))) return 1;
   }
-  const bool written = rep.writePdf(parsed.output, false, 0);
+  const bool written = textOutput(parsed.output)
+                           ? textprint::writeTextPrint(rep, textCompany(*opened), textMode(*opened), today(),
+                                                       parsed.output)
+                           : rep.writePdf(parsed.output, false, 0);
   rep.endMaster();
   if (!written) return 1;
   std::printf("izvještaj %s: %s\n", parsed.number.c_str(), parsed.output.c_str());

@@ -137,8 +137,9 @@ void TFormIzborFirme::buildMenu(QMenuBar* bar) {
     QAction* mysql = settings->addAction("MySQL");
     menuActions_.insert("Podešenja/MySQL", mysql);
     connect(mysql, &QAction::triggered, this, &TFormIzborFirme::notBuiltYet);
-    connect(settings->addAction("Modifikacije strukture odabrane firme"), &QAction::triggered, this,
-            &TFormIzborFirme::notBuiltYet);
+    QAction* structure = settings->addAction("Modifikacije strukture odabrane firme");
+    menuActions_.insert("Podešenja/Modifikacije strukture odabrane firme", structure);
+    connect(structure, &QAction::triggered, this, &TFormIzborFirme::notBuiltYet);
     const std::pair<const char*, IzborFirme::Option> checks[] = {
         {"Preferirano biranje firme kucanjem šifre", IzborFirme::Option::radijeBirajFirmuKucanjemSifre},
         {"Omogući tekstualno štampanje dokumenata", IzborFirme::Option::printToTxt},

@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include "data/db/dataset.h"
@@ -68,6 +70,27 @@ QButtonGroup* RecordInputs::addChoice(QFormLayout* layout, const std::string& fi
                          },
                          buttons.empty() ? static_cast<QWidget*>(box) : buttons.front().first, false});
     return group;
+}
+
+QPlainTextEdit* RecordInputs::addText(QFormLayout* layout, const std::string& field, const QString& label) {
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(QString::fromStdString(field));
+    edit->setTabChangesFocus(true);
+    layout->addRow(new QLabel(label));
+    layout->addRow(edit);
+    bindings_.push_back({field, [edit] { return edit->toPlainText().toStdString(); },
+                         [edit](const std::string& text) { edit->setPlainText(QString::fromStdString(text)); }, edit,
+                         false});
+    return edit;
+}
+
+QCheckBox* RecordInputs::addCheck(QFormLayout* layout, const std::string& field, const QString& caption) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(QString::fromStdString(field));
+    layout->addRow(box);
+    bindings_.push_back({field, [box] { return std::string(box->isChecked() ? "da" : "ne"); },
+                         [box](const std::string& value) { box->setChecked(db::sameText(value, "da")); }, box, false});
+    return box;
 }
 
 void RecordInputs::addCustom(QFormLayout* layout, const std::string& field, const QString& label, QWidget* input,

@@ -7,6 +7,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
+class QPlainTextEdit;
 class QFormLayout;
 class QLineEdit;
 class QWidget;
@@ -34,6 +36,10 @@ public:
     QButtonGroup* addChoice(QFormLayout* layout, const std::string& field, const QString& caption,
                             const std::vector<Choice>& items);
 
+    // A multi-line editor (SQL text) under its label; Enter stays a line end in it.
+    QPlainTextEdit* addText(QFormLayout* layout, const std::string& field, const QString& label);
+    // A check box storing "da" when checked and "ne" otherwise.
+    QCheckBox* addCheck(QFormLayout* layout, const std::string& field, const QString& caption);
     // Any other input (a memo, an editable list): the caller reads and writes its text.
     void addCustom(QFormLayout* layout, const std::string& field, const QString& label, QWidget* input,
                    std::function<std::string()> read, std::function<void(const std::string&)> write);

@@ -1,9 +1,11 @@
 #include "lifecycle/gui/company_wiring.h"
 
+#include "data/catalogue/dm_firma.h"
 #include "data/gui/tform_izbor_firme.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/tdetfirme.h"
 #include "lifecycle/gui/tformaztabfirma.h"
+#include "lifecycle/gui/tfmodstrukt.h"
 #include "lifecycle/gui/tngodina.h"
 #include "lifecycle/gui/tnovafirma.h"
 #include "lifecycle/newyear/nalog_pocetnog_stanja.h"
@@ -19,6 +21,13 @@ void wireCompanyLifecycle(TFormIzborFirme& dialog, IzborFirme& selection, TDM_fi
         TFormAzTabFirma window(catalogue, parent);
         window.exec();
         parent->ucitajListu();
+    });
+    dialog.setMenuHandler("Podešenja/Modifikacije strukture odabrane firme", [&selection, &catalogue, parent] {
+        const std::optional<TFirma> firma = selection.confirm();
+        if (!firma) return;
+        TFModStrukt window(catalogue, *firma, SharedDatabases{.finansije = catalogue.names().work},
+                           ArchiveDatabases{}, parent);
+        window.exec();
     });
     dialog.setMenuHandler("Otvaranje nove godine/Za trenutno odabranu firmu", [&selection, &catalogue, parent] {
         const std::optional<TFirma> firma = selection.confirm();

@@ -1,11 +1,14 @@
 #include "lifecycle/gui/tform2.h"
 
 #include <QGridLayout>
-#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "autopost/gui/scheme_editors.h"
 #include "journal/gui/code_table_editors.h"
+#include "lifecycle/structure/company_year_tables.h"
+#include "reporting/gui/report_definition_windows.h"
 #include "shell/startup/session.h"
 #include "yearend/gui/tform_az_sinteza_fin.h"
 
@@ -15,7 +18,9 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
     : QDialog(parent), session_(session) {
     setObjectName("Form2");
     setWindowTitle("ADMINISTRACIJA");
-    auto* layout = new QGridLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* layout = new QGridLayout;
+    outer->addLayout(layout);
     int row = 0;
     auto add = [&](const char* caption, std::function<void()> action) {
         auto* button = new QPushButton(caption, this);
@@ -24,7 +29,6 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
         layout->addWidget(button, row / 2, row % 2);
         ++row;
     };
-    auto notBuiltYet = [this] { QMessageBox::information(this, windowTitle(), "U izradi"); };
     TDataModule1& data = session_.data();
     UserPrompt& prompt = session_.prompt();
 
@@ -38,17 +42,33 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
     add("KONTO", [this, &data, &prompt] {
         journal::openKontoEditor(data, prompt, this, "_" + session_.company().orgTip);
     });
-    add("Kreiraj bazu podataka", notBuiltYet);
+    add("Kreiraj bazu podataka", [this] { kreirajBazuPodataka(); });
     add("Finansijski pogledi na izvorne dokumente", [this, &data, &prompt] {
         autopost::openViewEditor(data, prompt, session_.company(), session_.catalogue().names(), this);
     });
     add("Sheme finansijskog knjiženja izvornih dokumenata", [this, &data, &prompt] {
         autopost::openSchemeEditor(data, prompt, session_.company(), session_.catalogue().names(), this);
     });
-    add("Definicije izvještaja", notBuiltYet);
+    add("Definicije izvještaja", [this] { reporting::openReportDesigner(session_, this); });
     add("FINANSIJSKI SINTETIČKI PODACI", [this, &data, &prompt] {
         yearend::openSynthesisEditor(data, prompt, session_.company().orgTip, this);
     });
+
+    log_ = new QPlainTextEdit(this);
+    log_->setReadOnly(true);
+    outer->addWidget(log_, 1);
+}
+
+void TForm2::kreirajBazuPodataka() {
+    TDataModule1& data = session_.data();
+    try {
+        lifecycle::kreirajBazuPodataka(data.MyConnection1(), data.MyConnection2(), data.db_pr, data.db_fin,
+                                       [this](const std::string& line) {
+                                           log_->appendPlainText(QString::fromStdString(line));
+                                       });
+    } catch (const std::exception& error) {
+        session_.prompt().message(error.what());
+    }
 }
 
 }  // namespace tarvo::lifecycle

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+class QPlainTextEdit;
+
 namespace tarvo {
 class Session;
 }
@@ -13,8 +15,14 @@ class TForm2 : public QDialog {
 public:
     TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent = nullptr);
 
+    QPlainTextEdit* log() const { return log_; }
+
+    // "Kreiraj bazu podataka": the statements go to the log; a rejected one stops the run with a message.
+    void kreirajBazuPodataka();
+
 private:
     Session& session_;
+    QPlainTextEdit* log_;
 };
 
 }  // namespace tarvo::lifecycle

@@ -242,14 +242,14 @@ void TMyRep::publishTotals(const RunState& state) {
   }
 }
 
-const db::ResultSet& TMyRep::sectionResult(const std::string& sql) {
+const db::ResultSet& TMyRep::sectionResult(const std::string& sql, const std::string& failure) {
   auto found = sectionResults_.find(sql);
   if (found != sectionResults_.end()) return found->second;
   db::ResultSet result;
   try {
     if (context_.connection) result = context_.connection->query(sql);
   } catch (const db::DbError&) {
-    prompt_.message("CrtajStranu(): GREŠKA! UPIT:\r\n" + sql);
+    prompt_.message(failure + sql);
   }
   return sectionResults_.emplace(sql, std::move(result)).first->second;
 }

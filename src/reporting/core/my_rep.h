@@ -71,6 +71,11 @@ class TMyRep {
   bool otvoriMaster(const std::string& sql);
   void defMasterKey(const std::string& key, const std::string& templateText);
   void endMaster();
+  // For outputs that run the master loop themselves (the text print): the master rows, and filling the
+  // master keys from one of them.
+  bool masterMode() const { return masterMode_; }
+  std::size_t masterRows() const { return master_.size(); }
+  void useMasterRow(std::size_t row) { prepareMasterKeys(row); }
 
   // Called before each master row of a master run with the rows done and the rows in all; returning false
   // cancels the run, which then writes nothing. Empty: no progress is reported.
@@ -81,6 +86,13 @@ class TMyRep {
   bool beginRun();
   void endRun() { busy_ = false; }
   bool busy() const { return busy_; }
+
+  // Sub-detail queries (at most two): in `sql`, "#" + the column named by the key "GroupForOnePage" + "#"
+  // is replaced by that column's value in the row the header sees. A header item "ds.<n>.<column>" prints
+  // once for every row of query n, `perRow` to a line `step` inches apart, each line `razmakd` lower.
+  // False (nothing registered) when two are registered already or `perRow` is below 1.
+  bool dodajSpecUpit(const std::string& sql, int perRow, double step);
+  void ukloniSpecUpite() { specUpiti_.clear(); }
 
   // Writes the report (or every master's block) into `file`; false with a message when nothing was
   // written ("Nema podataka za izvještaj!", a failed form, a failed write).
@@ -117,7 +129,14 @@ class TMyRep {
   const RunState& stateBefore(int page);
   void drawPage(ReportSurface* surface, int page, RunState& state);
   void publishTotals(const RunState& state);
-  const db::ResultSet& sectionResult(const std::string& sql);
+  struct SpecUpit {
+    std::string sql;
+    int perRow = 1;
+    double step = 0;
+  };
+  const db::ResultSet& sectionResult(const std::string& sql, const std::string& failure = "CrtajStranu(): GREŠKA! UPIT:\r\n");
+  // A header item of a sub-detail query ("ds.<n>.<column>"): printed once per row of that query.
+  void printSubDetail(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
 
   void MyPrint(ReportSurface& surface, const TDefIz& item, double y, const Source& source);
   void MyDraw(ReportSurface& surface, const TDefIz& item, double offsetY);
@@ -148,6 +167,7 @@ class TMyRep {
   std::vector<std::optional<std::size_t>> detailColumns_;
   std::vector<RunState> pageStart_;  // state at the start of page i+1
   std::map<std::string, db::ResultSet> sectionResults_;
+  std::vector<SpecUpit> specUpiti_;
   long long rbr_ = 0;
   long long rbrp_ = 0;
   int currentPage_ = 0;

@@ -5,6 +5,7 @@
 
 #include "reporting/core/my_rep.h"
 #include "reporting/core/report_format.h"
+#include "util/sqltext.h"
 #include "util/wrap.h"
 
 namespace tarvo {
@@ -16,6 +17,12 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 // The prefixes are ASCII; comparing them needs no Unicode case folding.
+std::string replacedEverywhere(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -122,15 +129,13 @@ std::string TMyRep::itemValue(const TDefIz& item, const Source& source, bool& sk
       return "";
     }
     column = column.substr(4);
-  } else if (startsWithNoCase(column, "ds.")) {
-    // Sub-detail queries are never registered: such an item has nothing to print.
-    skip = true;
-    return "";
   }
   if (!column.empty() && source.set && source.row < source.set->size()) {
-    const auto position = static_cast<std::size_t>(&item - def_.items.data());
-    const auto index = source.set == &detail_ && position < detailColumns_.size() ? detailColumns_[position]
-                                                                                   : source.set->columnIndex(column);
+    const auto cached = [&]() -> std::optional<std::size_t> {
+      const auto position = static_cast<std::size_t>(&item - def_.items.data());
+      return position < detailColumns_.size() ? detailColumns_[position] : source.set->columnIndex(column);
+    };
+    const auto index = source.set == &detail_ ? cached() : source.set->columnIndex(column);
     if (index) {
       const db::Value& value = source.set->at(source.row, *index);
       if (!value.isNull()) return columnText(source.set->columns()[*index], value, item.akfmt);
@@ -139,7 +144,46 @@ std::string TMyRep::itemValue(const TDefIz& item, const Source& source, bool& sk
   return keyValue(item, blankLabel);
 }
 
+bool TMyRep::dodajSpecUpit(const std::string& sql, int perRow, double step) {
+  if (specUpiti_.size() >= 2 || perRow < 1) return false;
+  specUpiti_.push_back({sql, perRow, step});
+  return true;
+}
+
+void TMyRep::printSubDetail(ReportSurface& surface, const TDefIz& item, double y, const Source& source) {
+  // "ds." + n + "." + column
+  const std::string rest = item.atribut.substr(3);
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string::npos || (rest.substr(0, dot) != "1" && rest.substr(0, dot) != "2")) return;
+  const std::size_t n = rest[0] == '1' ? 0 : 1;
+  if (n >= specUpiti_.size()) return;
+  const SpecUpit& upit = specUpiti_[n];
+
+  std::string sql = UbaciParametre(upit.sql);
+  const std::string group = kljuc("GroupForOnePage");
+  if (!group.empty()) {
+    std::string value;
+    if (source.set && source.row < source.set->size())
+      if (const auto index = source.set->columnIndex(group)) value = source.set->at(source.row, *index).asString();
+    sql = replacedEverywhere(sql, "#" + group + "#", escapeSqlString(value));
+  }
+  const db::ResultSet& rows = sectionResult(sql, "GREŠKA! Spec.det.upit=");
+
+  TDefIz cell = item;
+  cell.atribut = rest.substr(dot + 1);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto column = static_cast<double>(i % static_cast<std::size_t>(upit.perRow));
+    const auto line = static_cast<double>(i / static_cast<std::size_t>(upit.perRow));
+    cell.xpos = item.xpos + column * upit.step;
+    MyPrint(surface, cell, y + line * def_.razmakd, {&rows, i});
+  }
+}
+
 void TMyRep::MyPrint(ReportSurface& surface, const TDefIz& item, double y, const Source& source) {
+  if (startsWithNoCase(item.atribut, "ds.")) {
+    if (item.sekcija == 'h') printSubDetail(surface, item, y, source);
+    return;
+  }
   ReportFont font;
   font.name = item.imefonta;
   font.size = static_cast<int>(std::lround(item.velfonta));

@@ -93,14 +93,12 @@ LedgerOutput outputOf(const TForm11& dialog) {
 }
 
 void runLedgerOutput(TMyRep& rep, const LedgerReportInfo& info, const LedgerCriteria& criteria,
-                     const LedgerSettings& settings, LedgerOutput output, QWidget* parent) {
+                     const LedgerSettings& settings, LedgerOutput output, QWidget* parent,
+                     const std::function<void()>& textPrint) {
   LedgerMasterScope scope(rep);
-  if (output == LedgerOutput::Text) {
-    rep.prompt().message("Brza (TXT) štampa još nije ugrađena: odaberite PDF ili windows ispis.");
-    return;
-  }
   if (!openLedgerMaster(rep, ledgerMasterOf(info, criteria, output), criteria, settings, output)) return;
-  if (output == LedgerOutput::Pdf) writePdf(rep, parent);
+  if (output == LedgerOutput::Text) textPrint();
+  else if (output == LedgerOutput::Pdf) writePdf(rep, parent);
   else previewReport(rep, parent);
 }
 

@@ -3,6 +3,7 @@
 // The report query dialog for a ledger report: adapted to the report, read back as criteria, and the
 // chosen output run.
 
+#include <functional>
 #include <string>
 
 #include "reporting/core/ledger_run.h"
@@ -20,9 +21,11 @@ void adaptDialog(TForm11& dialog, const LedgerReportInfo& info, const std::strin
 LedgerCriteria criteriaOf(const TForm11& dialog);
 LedgerOutput outputOf(const TForm11& dialog);
 
-// The prepared report to its output: PDF (master loop, progress bar and cancel), or the preview and the
-// printer. The master loop is ended on every way out.
+// The prepared report to its output: PDF (master loop, progress bar and cancel), the preview and the printer,
+// or the text print (`textPrint` shows it once the master loop is open). The master loop is ended on every
+// way out.
 void runLedgerOutput(TMyRep& rep, const LedgerReportInfo& info, const LedgerCriteria& criteria,
-                     const LedgerSettings& settings, LedgerOutput output, QWidget* parent);
+                     const LedgerSettings& settings, LedgerOutput output, QWidget* parent,
+                     const std::function<void()>& textPrint);
 
 }  // namespace tarvo::reporting

@@ -6,6 +6,7 @@
 
 #include "reporting/core/company_reports.h"
 #include "reporting/gui/ledger_dialog.h"
+#include "reporting/gui/tftxtprint.h"
 #include "reporting/gui/tform11.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -50,7 +51,9 @@ void runLedgerReport(shell::TForm1& window, Session& session, const LedgerReport
   TMyRep& rep = session.reports();
   rep.setContext(reportContextOf(data));
   if (!prepareLedgerReport(rep, data, settings, info, criteria)) return;
-  runLedgerOutput(rep, info, criteria, settings, outputOf(dialog), &window);
+  runLedgerOutput(rep, info, criteria, settings, outputOf(dialog), &window, [&] {
+    tekstualniIspis(rep, data, session.company(), window.globalSwitches().konvZnakovaZaDos, &window);
+  });
 }
 
 }  // namespace

@@ -14,8 +14,9 @@
 #include "openitems/gui/bank_statements_wiring.h"
 #include "openitems/gui/card_closing_wiring.h"
 #include "openitems/gui/cash_wiring.h"
-#include "reporting/gui/ledger_wiring.h"
 #include "openitems/gui/open_items_wiring.h"
+#include "reporting/gui/ledger_wiring.h"
+#include "reporting/gui/wire_report_definitions.h"
 #include "reporting/gui/wire_reports.h"
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
@@ -120,6 +121,7 @@ void wireMainWindow(TForm1& window, Session& session) {
     });
 
     openitems::wireCashDesk(window, session);
+    reporting::wireReportDefinitions(window, session);
     reporting::wireLedgerReports(window, session);
     assets::wireFixedAssets(window, session);
     wireOpenItems(window, session);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "data/catalogue/server_setup.h"
 #include "lifecycle/gui/tform2.h"
+#include "lifecycle/structure/company_year_tables.h"
 #include "shell/startup/session.h"
 #include "test_catalogue.h"
 #include "qt_application.h"
@@ -51,6 +53,32 @@ TEST(Administration, EveryCodeTableButtonOpensItsEditor) {
         button->click();
         EXPECT_EQ(seen.toStdString(), title) << caption;
     }
+}
+
+TEST(Administration, CreatesTheCompanyYearTablesAndKeepsTheirRows) {
+    test::TestCatalogue catalogue;
+    const int fid = test::uniqueCompanyId();
+    ASSERT_TRUE(registerCompanyYear(catalogue.dm, fid, "Admin d.o.o.", 2025).ok());
+    ScriptedPrompt prompt;
+    Session session(prompt, registrujParametre({std::to_string(fid), "2025"}), test::serverParams(), catalogue.names);
+    ASSERT_TRUE(session.connectCatalogue());
+    IzborFirme selection(session.catalogue());
+    auto firma = session.autoSelect(selection);
+    ASSERT_TRUE(firma && session.openCompany(*firma));
+    db::Connection& pr = session.data().MyConnection1();
+    pr.execute("delete from izvjestaj");
+    pr.execute("insert into izvjestaj(id, naziv) values (5, 'Bruto bilans'), (9, 'Kartica')");
+
+    lifecycle::TForm2 window(session, false);
+    window.show();
+    window.kreirajBazuPodataka();
+    const QStringList lines = window.log()->toPlainText().split('\n');
+    EXPECT_EQ(lines.back().toStdString(), lifecycle::kKreiranjeUspjesno);
+    EXPECT_TRUE(lines.front().startsWith("create database if not exists " +
+                                         QString::fromStdString(session.data().db_fin)));
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(pr.scalar("select count(*) from izvjestaj").asString(), "2") << "an existing year keeps its rows";
+
 }
 
 }  // namespace

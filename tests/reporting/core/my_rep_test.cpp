@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <sstream>
 
 #include "pdf_test_tools.h"
 #include "report_fixture.h"
@@ -220,6 +221,31 @@ TEST_F(ReportEngine, PagesArePrintedOnThePdfForm) {
   }
 }
 
+// The logo named by the parameter "putDoLoga" and a background picture are drawn on a canvas page; a
+// background that is a PDF is the form the pages are printed on, not a picture.
+TEST_F(ReportEngine, LogoAndBackgroundPicturesOnACanvasPage) {
+  fillRows(5);
+  defineListing(907, kListingSql);
+  connection.execute("update izvjestaj set logotip='da', putdoslike='/slike/pozadina.bmp' where id=907");
+  ReportContext context = rep.context();
+  context.param = [](const std::string& key) { return key == "putDoLoga" ? std::string("/slike/logo.png") : std::string(); };
+  rep.setContext(context);
+  ASSERT_TRUE(rep.Reload("907"));
+  ASSERT_EQ(rep.nadjiBrojStrana(), 1);
+  RecordingSurface page;
+  rep.CrtajStranu(page, 1);
+  EXPECT_NE(std::find(page.calls.begin(), page.calls.end(), "picture /slike/logo.png 1"), page.calls.end());
+  EXPECT_NE(std::find(page.calls.begin(), page.calls.end(), "picture /slike/pozadina.bmp 1.5"), page.calls.end());
+
+  connection.execute("update izvjestaj set logotip='ne', putdoslike='/slike/obrazac.PDF' where id=907");
+  ASSERT_TRUE(rep.Reload("907"));
+  ASSERT_EQ(rep.nadjiBrojStrana(), 1);
+  RecordingSurface plain;
+  rep.CrtajStranu(plain, 1);
+  EXPECT_TRUE(std::none_of(plain.calls.begin(), plain.calls.end(),
+                           [](const std::string& call) { return call.starts_with("picture"); }));
+}
+
 TEST_F(ReportEngine, LandscapeDefinitionTurnsEveryPage) {
   fillRows(95);
   defineListing(906, kListingSql);
@@ -328,6 +354,45 @@ TEST_F(ReportEngine, GroupForOnePageGivesEachGroupItsPages) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "21."), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), naziv(93)), texts.end());
   EXPECT_EQ(std::find(texts.begin(), texts.end(), naziv(1)), texts.end());
+}
+
+// A header item "ds.1.naziv" prints every row of the sub-detail query of the page's group, two to a line.
+TEST_F(ReportEngine, SubDetailItemsPrintTheGroupsRowsInAGrid) {
+  fillRows(12);
+  defineListing(905, "select id, naziv, iznos, grupa from stavke order by grupa, id", 20);
+  addItem(905, 'h', Columns{{"atribut", "'ds.1.naziv'"}, {"xpos", "2"}, {"ypos", "0.3"}});
+  addItem(905, 'h', Columns{{"atribut", "'ds.2.naziv'"}, {"xpos", "5"}, {"ypos", "0"}});
+  ASSERT_TRUE(rep.Reload("905"));
+  rep.SetujKljuc("GroupForOnePage", "grupa");
+  ASSERT_TRUE(rep.dodajSpecUpit("select naziv from stavke where grupa='#grupa#' and id<=9 order by id", 2, 1.5));
+  ASSERT_EQ(rep.nadjiBrojStrana(), 3);
+  RecordingSurface page;
+  rep.CrtajStranu(page, 2);  // group 1: ids 1, 4, 7 (and 10, above the sub-detail's limit)
+  const auto at = [&](int id) {
+    for (const std::string& call : page.calls)
+      if (call.ends_with("|" + naziv(id)) && !call.starts_with("text 1.200")) {
+        std::istringstream words(call);
+        std::string text, x, y;
+        words >> text >> x >> y;
+        return x + " " + y;
+      }
+    return std::string("missing");
+  };
+  // x and y of each printed row: the i-th row shifted (i mod 2) * 1.5 to the right, a line lower every two.
+  EXPECT_EQ(at(1), "2.000 0.800");
+  EXPECT_EQ(at(4), "3.500 0.800");
+  EXPECT_EQ(at(7), "2.000 1.000");
+  EXPECT_EQ(at(10), "missing") << "only the sub-detail's rows";
+  EXPECT_TRUE(prompt.messages.empty());
+
+  // A second registered query that fails says so once per query text; no third query is taken.
+  ASSERT_TRUE(rep.dodajSpecUpit("select naziv from nema_tabele where grupa='#grupa#'", 1, 0));
+  EXPECT_FALSE(rep.dodajSpecUpit("select 1", 1, 0));
+  RecordingSurface failing;
+  rep.CrtajStranu(failing, 2);
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  EXPECT_EQ(prompt.messages[0].rfind("GREŠKA! Spec.det.upit=select naziv from nema_tabele where grupa='1'", 0), 0u)
+      << prompt.messages[0];
 }
 
 class MasterRuns : public ReportEngine {
