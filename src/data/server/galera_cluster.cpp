@@ -1,6 +1,9 @@
 #include "data/server/galera_cluster.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +30,19 @@ db::ConnectionParams nodeParams(const ClusterNode& node) {
     params.connectTimeout = 2;
     params.readTimeout = 5;
     return params;
+}
+
+// Nobody listens on the port and it can be bound now.
+bool portFree(unsigned port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    return free;
 }
 
 bool answers(const ClusterNode& node) { return probe(nodeParams(node)) == Probe::Answers; }
@@ -80,18 +96,21 @@ const ClusterNode& bootstrapNode(const GaleraCluster& cluster) {
                       "safe_to_bootstrap: 1 u grastate.dat čvora s najnovijim podacima.");
 }
 
-// A joiner receives the whole data folder from its donor, so it gets no database of its own. The rsync
-// daemon that receives it drops to "nobody" when it runs as root: that user must be able to write there.
+// A joiner receives the whole data folder from its donor, so a new one gets no database of its own. The
+// rsync daemon that receives it drops to "nobody" when it runs as root: that user must be able to write
+// there, also into the folders of a node that rejoins after a crash and gets a full copy again.
 void prepareJoiner(const ClusterNode& node) {
     const PrivateServer server{node.dir, node.sqlPort};
-    if (fs::exists(server.dataDir() / "mysql")) return;
     fs::create_directories(server.dataDir() / "mysql");
     if (geteuid() != 0) return;
     const passwd* nobody = getpwnam("nobody");
     if (!nobody) return;
-    for (const fs::path& folder : {server.dataDir(), server.dataDir() / "mysql"})
-        if (chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
-            throw ServerError("Nije moguće pripremiti folder " + folder.string() + " za prijem podataka.");
+    auto handOver = [&](const fs::path& path) {
+        if (lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+            throw ServerError("Nije moguće pripremiti folder " + server.dataDir().string() + " za prijem podataka.");
+    };
+    handOver(server.dataDir());
+    for (const auto& entry : fs::recursive_directory_iterator(server.dataDir())) handOver(entry.path());
 }
 
 void startNode(const GaleraCluster& cluster, const ClusterNode& node, bool newCluster) {
@@ -140,10 +159,21 @@ GaleraCluster planCluster(const fs::path& dir, unsigned nodes, unsigned firstPor
 }
 
 GaleraCluster planClusterOnFreePorts(const fs::path& dir, unsigned nodes) {
-    GaleraCluster cluster{dir, {}};
-    for (unsigned i = 0; i < nodes; ++i)
-        cluster.nodes.push_back({dir / ("node" + std::to_string(i + 1)), freePort(), freePort(), freePort(), freePort()});
-    return cluster;
+    // Below the kernel's range for outgoing connections: a port taken from that range may be handed to
+    // somebody's client socket before the node binds it. Runs started at the same time begin apart.
+    constexpr unsigned kLowest = 10000, kHighest = 30000;
+    const unsigned span = 1300 + nodes;
+    const unsigned slots = (kHighest - kLowest) / span;
+    const unsigned first = static_cast<unsigned>(getpid()) % slots;
+    for (unsigned tried = 0; tried < slots; ++tried) {
+        GaleraCluster cluster = planCluster(dir, nodes, kLowest + ((first + tried) % slots) * span);
+        bool free = true;
+        for (const auto& node : cluster.nodes)
+            for (unsigned port : {node.sqlPort, node.groupPort, node.istPort, node.sstPort})
+                free = free && portFree(port);
+        if (free) return cluster;
+    }
+    throw ServerError("Nema slobodnih portova za klaster.");
 }
 
 void startCluster(const GaleraCluster& cluster) {

@@ -29,7 +29,7 @@ bool galeraInstalled();
 // Nodes on consecutive SQL ports from `firstPort`; the replication ports are firstPort + 1100, + 1200, + 1300
 // onwards, so that they stay clear of the SQL ports of neighbouring servers.
 GaleraCluster planCluster(const std::filesystem::path& dir, unsigned nodes, unsigned firstPort);
-// Every port one that nobody listens on at the moment (for test runs).
+// Ports that nobody uses at the moment, below the range of outgoing connections (for test runs).
 GaleraCluster planClusterOnFreePorts(const std::filesystem::path& dir, unsigned nodes);
 
 // Records the plan in the folder, starts the nodes that do not run (the first through a new cluster when

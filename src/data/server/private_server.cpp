@@ -149,9 +149,9 @@ bool alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 }  // namespace
 
 Probe probe(db::ConnectionParams server) {
-    if (const auto servers = db::serversOf(server); servers.size() > 1) {
+    if (server.host.find(',') != std::string::npos) {
         Probe first = Probe::Nothing;
-        for (const auto& one : servers) {
+        for (const auto& one : db::serversOf(server)) {
             const Probe found = probe(one);
             if (found == Probe::Answers) return found;
             if (first == Probe::Nothing) first = found;

@@ -1,9 +1,6 @@
-// A three-node Galera cluster of the test's own: the books written through one node are the books read on
+// The test run's three-node Galera cluster: the books written through one node are the books read on
 // another, and a host list goes past a server that does not answer.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "data/db/connection.h"
@@ -12,41 +9,21 @@
 #include "data/schema/table_definitions.h"
 #include "data/server/galera_cluster.h"
 #include "data/server/private_server.h"
+#include "cluster_fixture.h"
+#include "test_server.h"
 
 namespace tarvo {
 namespace {
 
-namespace fs = std::filesystem;
-
 class GaleraClusterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("tarvo-galera-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        cluster_ = server::planClusterOnFreePorts(dir_, 3);
-        server::startCluster(cluster_);
-    }
-    static void TearDownTestSuite() {
-        server::stopCluster(dir_);
-        fs::remove_all(dir_);
-    }
+    db::ConnectionParams node(size_t index) const { return test::nodeParams(cluster_, index); }
 
-    static db::ConnectionParams node(size_t index) {
-        db::ConnectionParams params;
-        params.host = "127.0.0.1";
-        params.port = cluster_.nodes.at(index).sqlPort;
-        return params;
-    }
-
-    static fs::path dir_;
-    static server::GaleraCluster cluster_;
+    const server::GaleraCluster cluster_ = test::testCluster();
 };
 
-fs::path GaleraClusterTest::dir_;
-server::GaleraCluster GaleraClusterTest::cluster_;
-
 TEST_F(GaleraClusterTest, AllNodesSyncedInOneCluster) {
-    const auto statuses = server::clusterStatus(dir_);
+    const auto statuses = server::clusterStatus(cluster_.dir);
     ASSERT_EQ(statuses.size(), 3u);
     for (const auto& status : statuses) {
         EXPECT_TRUE(status.answers) << status.sqlPort;
@@ -56,9 +33,10 @@ TEST_F(GaleraClusterTest, AllNodesSyncedInOneCluster) {
 }
 
 TEST_F(GaleraClusterTest, VoucherPostedOnOneNodeIsInTheBooksOfAnother) {
+    const std::string books = test::uniqueName("fin_galera");
     db::Connection first(node(0));
-    first.execute("create database fin_galera character set=utf8");
-    first.selectDatabase("fin_galera");
+    first.execute("create database " + books + " character set=utf8");
+    first.selectDatabase(books);
     first.execute(tableDefinition("nalog"));
     first.execute(tableDefinition("konnal"));
     const long long voucher = db::runTransaction(first, [&] {
@@ -76,7 +54,7 @@ TEST_F(GaleraClusterTest, VoucherPostedOnOneNodeIsInTheBooksOfAnother) {
     // the reader waits for what was certified before its read.
     db::Connection third(node(2));
     third.execute("set session wsrep_sync_wait = 1");
-    third.selectDatabase("fin_galera");
+    third.selectDatabase(books);
     const db::ResultSet header = third.query("select opis, ukdug from nalog where id = " + std::to_string(voucher));
     ASSERT_EQ(header.size(), 1u);
     EXPECT_EQ(header.at(0, 0).asString(), "Izvod 1");
@@ -86,14 +64,14 @@ TEST_F(GaleraClusterTest, VoucherPostedOnOneNodeIsInTheBooksOfAnother) {
     EXPECT_EQ(lines.at(0, 0).asInt(), 2);
     EXPECT_EQ(lines.at(0, 1).asString(), "150.25");
     EXPECT_EQ(lines.at(0, 2).asString(), "150.25");
-    first.execute("drop database fin_galera");
+    first.execute("drop database " + books);
 }
 
 TEST_F(GaleraClusterTest, HostListSkipsAServerThatDoesNotAnswer) {
     db::ConnectionParams params;
     params.port = cluster_.nodes.at(0).sqlPort;  // the port of entries that name none
-    params.host = "127.0.0.1:" + std::to_string(server::freePort()) + ",127.0.0.1:" +
-                  std::to_string(cluster_.nodes.at(1).sqlPort) + ",127.0.0.1";
+    params.host = "127.0.0.1:" + std::to_string(server::freePort()) + ", 127.0.0.1:" +
+                  std::to_string(cluster_.nodes.at(1).sqlPort) + ",127.0.0.1,";
     db::Connection connection(params);
     EXPECT_EQ(connection.scalar("select @@port").asInt(), cluster_.nodes.at(1).sqlPort);
     EXPECT_EQ(connection.params().host, params.host);
