@@ -71,7 +71,9 @@ def unos_pod(wb, org_tip):
         ws[f"A{row}"] = label
         input_cell(ws, f"F{row}")
     ws["F13"].number_format = "0.00%"
-    ws["A6"] = f"Godišnji obračun za period 01.01. - 31.12.{YEAR}. godine"
+    # The heading follows the year cells where the form has them; a PRED template has none, and
+    # templates of later years are prepared from this one.
+    ws["A6"] = "Godišnji obračun za period 01.01. - 31.12. poslovne godine"
     ws["A6"].font = BOLD
     right = {3: "Broj certifikata računovođe", 8: "JIB", 10: "Šifra djelatnosti (stara)", 11: "Šifra djelatnosti",
              12: "Šifra općine", 13: "Banka 1", 14: "Račun 1", 15: "Banka 2", 16: "Račun 2", 17: "Banka 3",
@@ -89,6 +91,9 @@ def unos_pod(wb, org_tip):
         days = "29" if (YEAR + 1) % 4 == 0 else "28"
         ws["W20"] = "Rok za predaju (dan u februaru, godina):"
         ws["AC20"], ws["AH20"], ws["AI20"] = days[-1], str(YEAR + 1)[-2], str(YEAR + 1)[-1]
+        ws["A6"] = '="Godišnji obračun za period 01.01. - 31.12."&J6&". godine"'
+    for ref in letters_from("AB1", 16):
+        ws.column_dimensions[ref[:-1]].width = 3
     positions_sheet(ws, org_tip, "Tekuća godina")
 
 
@@ -107,6 +112,8 @@ def positions_sheet(ws, org_tip, title):
             input_cell(ws, f"{col}{row}", 0, number=True)
     ws.column_dimensions["A"].width = 30
     ws.column_dimensions["B"].width = 45
+    for col in "DEFG":
+        ws.column_dimensions[col].width = 16
 
 
 def pret_god(wb, org_tip):
@@ -270,6 +277,10 @@ def por_bil(wb, revenue_row, expense_row):
     for ref in ("W133", "W138"):
         input_cell(ws, ref).number_format = "DD.MM.YYYY"
     ws.column_dimensions["B"].width = 45
+    # The form's grid of narrow columns between the labels and the amounts; W holds the dates.
+    for ref in letters_from("C1", 28):
+        ws.column_dimensions[ref[:-1]].width = 3
+    ws.column_dimensions["W"].width = 11
     ws.column_dimensions["AE"].width = 16
 
 
@@ -298,6 +309,11 @@ def make(org_tip):
     por_bil(wb, revenue_row, expense_row)
     for ws in wb.worksheets:
         ws.protection.sheet = ws.title in ("B.Stanja", "B.Uspjeha")
+        # Printed one page wide, as the paper forms are.
+        ws.sheet_properties.pageSetUpPr.fitToPage = True
+        ws.page_setup.fitToWidth = 1
+        ws.page_setup.fitToHeight = 0
+    wb["UnosPod"].page_setup.orientation = "landscape"
     OUT.mkdir(parents=True, exist_ok=True)
     path = OUT / f"ZO_{org_tip}_{YEAR}.xlsm"
     wb.save(path)

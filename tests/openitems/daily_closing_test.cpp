@@ -213,6 +213,12 @@ TEST_F(DailyClosing, SettingsComeFromTheParametersWithTheirDefaults) {
     EXPECT_FALSE(s.cek.generisati);
     EXPECT_EQ(s.povratSredstava.konto, "20093");
     EXPECT_TRUE(s.povratSredstava.generisati);
+
+    // The one switch whose key is longer than the key column works and leaves its account alone.
+    parameters.setParam("prelazniTransRnPovratSredstavaGD", "ne");
+    const CashClosingSettings off = readClosingSettings(parameters);
+    EXPECT_FALSE(off.povratSredstava.generisati);
+    EXPECT_EQ(off.povratSredstava.konto, "20093");
     EXPECT_EQ(s.sintetickiKupac.konto, "21");
     EXPECT_EQ(s.sintetickiDobavljac.konto, "43");
     EXPECT_EQ(s.gotovinskiPartneri, "2GOT");

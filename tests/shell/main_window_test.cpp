@@ -70,7 +70,7 @@ TEST_F(MainWindow, CaptionNamesTheCompanyAndActivationLoadsTheSettings) {
     EXPECT_EQ(window.windowTitle().toStdString(),
               "Tarvo - Finansijsko knjigovodstvo, verzija:21.3.17.1 - FIRMA: Kelma d.o.o. (" +
                   std::to_string(firma.id) + ") - poslovna godina:2024");
-    EXPECT_EQ(companies.rowCount(0), 37) << "the settings, the organisation type and its two workbook paths";
+    EXPECT_EQ(companies.rowCount(0), 38) << "the settings, the organisation type and its two workbook paths";
     EXPECT_EQ(window.settings().sifraNalogaZaIzvode, 6);
 }
 

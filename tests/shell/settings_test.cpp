@@ -22,10 +22,11 @@ TEST_F(Settings, LoadingCreatesTheMissingKeysWithTheirDefaultsOnce) {
     companies.store(0, "kontoBlagajna", "2051");
     form.load();
     // 35 keys have a creation default; "prelazniTransRnPovratSredstavaGD" is longer than the key column
-    // and would land on "prelazniTransRnPovratSredstava", so it only reads as its default.
-    EXPECT_EQ(companies.rowCount(0), 34);
+    // and gets a shortened key of its own, never the account's "prelazniTransRnPovratSredstava".
+    EXPECT_EQ(companies.rowCount(0), 35);
     EXPECT_EQ(form.text("prelazniTransRnPovratSredstavaGD"), "da");
     EXPECT_EQ(companies.stored(0, "prelazniTransRnPovratSredstava"), "20093");
+    EXPECT_EQ(companies.stored(0, "prelazniTransRnPovratSredstaGD"), "da");
     EXPECT_EQ(form.text("kontoBlagajna"), "2051") << "a stored value is kept";
     EXPECT_EQ(companies.stored(0, "kontrolaSaldaKonta"), "DA");
     EXPECT_EQ(companies.stored(0, "aktivaKontoRLike"), "^0|^1|^2|^88");
@@ -37,7 +38,7 @@ TEST_F(Settings, LoadingCreatesTheMissingKeysWithTheirDefaultsOnce) {
 
     SettingsForm again(parameters);
     again.load();
-    EXPECT_EQ(companies.rowCount(0), 34);
+    EXPECT_EQ(companies.rowCount(0), 35);
 }
 
 TEST_F(Settings, SavesOnlyTheChangedFields) {

@@ -3,6 +3,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/params/parameter_keys.h"
 #include "util/user_prompt.h"
 
 namespace tarvo {
@@ -16,7 +17,7 @@ std::optional<CopyToAllResult> copyParameterToAllCompanies(db::Connection& conne
         return std::nullopt;
     }
     const std::string source = sourceDatabase + ".parametar";
-    const std::string condition = " where id=" + sqlQuoted(key);
+    const std::string condition = " where id=" + sqlQuoted(storedParameterKey(key));
     bool present = false;
     try {
         present = !connection.query("select 1 from " + source + condition).empty();

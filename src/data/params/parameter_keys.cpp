@@ -190,4 +190,9 @@ std::string parameterDefault(std::string_view key, ParamScope scope) {
     return entry ? std::string(entry->defaultValue) : std::string();
 }
 
+std::string_view storedParameterKey(std::string_view key) {
+    if (db::sameText(key, "prelazniTransRnPovratSredstavaGD")) return "prelazniTransRnPovratSredstaGD";
+    return key;
+}
+
 }  // namespace tarvo

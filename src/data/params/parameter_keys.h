@@ -22,5 +22,9 @@ std::span<const ParameterKey> parameterKeys();
 const ParameterKey* findParameterKey(std::string_view key, ParamScope scope);
 // The default of a key; "" for a key without one or an unknown key.
 std::string parameterDefault(std::string_view key, ParamScope scope);
+// The key a parameter is stored under: itself, but for "prelazniTransRnPovratSredstavaGD", longer than the
+// 30-letter key column, which the server would cut onto "prelazniTransRnPovratSredstava" (an account code);
+// it keeps its "GD" ending within the column instead.
+std::string_view storedParameterKey(std::string_view key);
 
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 #include "data/params/parameter_table.h"
 
 #include "data/catalogue/identifiers.h"
+#include "data/params/parameter_keys.h"
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/db/error.h"
@@ -64,12 +65,14 @@ std::optional<std::string> ParameterTable::readStored(std::string_view key) {
 }
 
 std::string ParameterTable::getParam(std::string_view key) {
+    key = storedParameterKey(key);
     ensureLoaded();
     auto index = find(key);
     return index ? rows_[*index].second : std::string();
 }
 
 std::string ParameterTable::sgetParam(std::string_view key, std::string_view defaultValue) {
+    key = storedParameterKey(key);
     ensureLoaded();
     if (auto index = find(key)) return rows_[*index].second;
     if (!fits(key)) return std::string(defaultValue);
@@ -93,6 +96,7 @@ std::string ParameterTable::sgetParam(std::string_view key, std::string_view def
 }
 
 bool ParameterTable::setParam(std::string_view key, std::string_view value) {
+    key = storedParameterKey(key);
     if (!fits(key)) return false;
     try {
         ensureLoaded();

@@ -18,8 +18,9 @@ class Connection;
 // The table is read on first use and again by load().
 class ParameterTable {
 public:
-    // `table` may be qualified ("prodaja_7_2021.parametar"); every part must be a plain name. Keys longer
-    // than `keyWidth` characters are never written: the server would cut them onto another key.
+    // `table` may be qualified ("prodaja_7_2021.parametar"); every part must be a plain name. Keys go
+    // through storedParameterKey; keys still longer than `keyWidth` characters are never written: the
+    // server would cut them onto another key.
     ParameterTable(db::Connection& connection, std::string table, std::string keyColumn = "id",
                    std::string valueColumn = "value", size_t keyWidth = 30);
 

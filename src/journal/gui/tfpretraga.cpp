@@ -57,6 +57,8 @@ TFPretragaWindow::TFPretragaWindow(TFPretraga& search, QWidget* parent) : QDialo
     results_ = new QListWidget(this);
     results_->setObjectName("ListBox1");
     layout->addWidget(results_, 1);
+    // Takes the list's room while it is hidden, so the box stays where the user is typing.
+    layout->addStretch();
     auto* buttons = new QHBoxLayout;
     auto* choose = new QPushButton(QString::fromUtf8("odaberi"), this);
     auto* cancel = new QPushButton(QString::fromUtf8("otkaži"), this);

@@ -39,15 +39,18 @@ std::optional<std::string> chosenKey(const QListWidget* list) {
   return item->data(Qt::UserRole).toString().toStdString();
 }
 
-// Makes the row with this key current in a "id;naziv" list.
-void choose(QListWidget* list, const std::string& key) {
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->data(Qt::UserRole).toString().toStdString() == key) {
-      list->setCurrentRow(i);
-      list->item(i)->setSelected(true);
-      return;
-    }
+// Makes the searched record current in a "id;naziv" list. A record that another program added after the
+// list was read joins the list, so the choice is never dropped.
+void choose(QListWidget* list, const TFPretraga& search) {
+  const QString key = QString::fromStdString(search.id());
+  int row = 0;
+  while (row < list->count() && list->item(row)->data(Qt::UserRole).toString() != key) ++row;
+  if (row == list->count()) {
+    auto* item = new QListWidgetItem(key + ";" + QString::fromStdString(search.naziv()), list);
+    item->setData(Qt::UserRole, key);
   }
+  list->setCurrentRow(row);
+  list->item(row)->setSelected(true);
 }
 
 QRadioButton* radio(QButtonGroup* group, QVBoxLayout* layout, const QString& text, int id) {
@@ -165,7 +168,8 @@ TForm11::TForm11(TDataModule1& data, bool printToTxt, int businessYear, QWidget*
   });
   connect(RadioGroup2, &QButtonGroup::idClicked, this, &TForm11::ordering);
   connect(zapamti, &QPushButton::clicked, this, [this] { data_.setParam("finKartica_ob", Edit2->text().toStdString()); });
-  connect(DBLookupListBox3, &QListWidget::itemClicked, this, [this] { kontoOdabran(); });
+  // An account chosen by the keyboard or a right click locks the condition as a click does.
+  connect(DBLookupListBox3, &QListWidget::itemSelectionChanged, this, &TForm11::kontoOdabran);
 
   fillLists();
   if (printToTxt) {
@@ -225,9 +229,9 @@ void TForm11::fillLists() {
     }
   };
   fill(DBLookupListBox2, data_.MyTable_vrstanal(), "opis");
+  // The partner table is kept in name order: sorting the "id;naziv" lines would order them by code.
   fill(DBLookupListBox1, data_.MyTable_partner(), "naziv");
   fill(DBLookupListBox3, data_.MyTable_konto(), "naziv");
-  DBLookupListBox1->sortItems();  // by name, as the list is read
 }
 
 std::optional<std::string> TForm11::partner() const { return chosenKey(DBLookupListBox1); }
@@ -264,7 +268,7 @@ void TForm11::traziPartnera(const std::string& text) {
     return;
   }
   search.setInitialText(text);
-  if (const auto id = journal::runSearch(search, this)) choose(DBLookupListBox1, *id);
+  if (journal::runSearch(search, this)) choose(DBLookupListBox1, search);
 }
 
 void TForm11::traziKonto() {
@@ -275,10 +279,7 @@ void TForm11::traziKonto() {
   } catch (const std::invalid_argument&) {
     return;
   }
-  if (const auto id = journal::runSearch(search, this)) {
-    choose(DBLookupListBox3, *id);
-    kontoOdabran();
-  }
+  if (journal::runSearch(search, this)) choose(DBLookupListBox3, search);
 }
 
 bool TForm11::eventFilter(QObject* watched, QEvent* event) {

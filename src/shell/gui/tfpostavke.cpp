@@ -99,7 +99,6 @@ void TFpostavke::addField(QGridLayout* grid, const SettingsField& field, std::ma
     // The window's own context menu copies the field; the focus says which one.
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->installEventFilter(this);
-    edit->setEnabled(isStorable(field));
     const std::string key(field.key);
     fields_[key] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, key](const QString& text) { fieldChanged(key, text); });
@@ -116,7 +115,6 @@ void TFpostavke::addField(QGridLayout* grid, const SettingsField& field, std::ma
     auto found = rows.find(field.besideKey);
     const int row = found == rows.end() ? grid->rowCount() : found->second;
     auto* tick = new QCheckBox;
-    tick->setEnabled(isStorable(field));
     tickBoxes_[key] = tick;
     connect(tick, &QCheckBox::clicked, edit, [edit](bool ticked) { edit->setText(ticked ? "da" : "ne"); });
     edit->setMaximumWidth(60);

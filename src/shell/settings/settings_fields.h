@@ -28,13 +28,8 @@ struct SettingsField {
     std::string_view besideKey = {};
 };
 
-// The longest value and the longest key `parametar` keeps.
+// The longest value `parametar` keeps.
 inline constexpr std::size_t kMaxSettingLength = 100;
-inline constexpr std::size_t kMaxSettingKeyLength = 30;
-
-// A key longer than the column ("prelazniTransRnPovratSredstavaGD") would be cut onto another key: it is
-// never written, reads as its default, and its field cannot be edited.
-inline bool isStorable(const SettingsField& field) { return field.key.size() <= kMaxSettingKeyLength; }
 
 // Every field in the order of the window's tabs; saving goes in this order.
 std::span<const SettingsField> settingsFields();

@@ -3,23 +3,27 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
+#include <fmt/format.h>
+
+#include "data/company_year/tdatamodule1.h"
 #include "data/db/dataset.h"
 #include "journal/tables/field_text.h"
+#include "reporting/pdf/viewer.h"
 #include "shell/startup/session.h"
 #include "ui/dataset_model.h"
 #include "util/dates.h"
@@ -108,14 +112,16 @@ void TFormZavrsniObracun::FormActivate() {
     session_.prompt().message(error.what());
   }
   // Read without storing: a default must never reach the official forms on its own.
-  const std::string stored = session_.data().getParam("opcina");
-  int selected = 1;
-  try {
-    selected = stored.empty() ? 1 : std::stoi(stored);
-  } catch (const std::exception&) {
-  }
-  opcina_->setCurrentIndex(opcina_->findData(selected));
+  opcina_->setCurrentIndex(opcina_->findData(storedMunicipality().value_or(1)));
   reloadResult();
+}
+
+std::optional<int> TFormZavrsniObracun::storedMunicipality() const {
+  try {
+    return std::stoi(session_.data().getParam("opcina"));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 void TFormZavrsniObracun::reloadResult() {
@@ -144,8 +150,17 @@ void TFormZavrsniObracun::Button1Click() {
 void TFormZavrsniObracun::offerToOpenOutput() {
   YearEndRun run(session_.catalogue(), session_.data(), session_.company(), session_.prompt());
   if (!session_.prompt().ask(kOpenQuestion)) return;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(run.outputWorkbook().string()))))
-    session_.prompt().message("Greška pri pokušaju otvaranja fajla!");
+  const std::string file = run.outputWorkbook().string();
+  const std::string failure = "Greška pri pokušaju otvaranja fajla!\n" + file;
+  // The opener reports a missing spreadsheet program only by its exit status, after it has started.
+  const QPointer<TFormZavrsniObracun> window(this);
+  const bool started = startViewer(file, [window, failure](int status) {
+    if (status == 0) return;
+    QMetaObject::invokeMethod(qApp, [window, failure] {
+      if (window) window->session_.prompt().message(failure);
+    }, Qt::QueuedConnection);
+  });
+  if (!started) session_.prompt().message(failure);
 }
 
 void TFormZavrsniObracun::BitBtn1Click() {
@@ -166,7 +181,21 @@ void TFormZavrsniObracun::Button3Click() {
   FormActivate();
 }
 
+// The filing names the selected municipality; when it is not the company's own, the company's data
+// may be put right at once, so that the next filing and the forms agree.
+void TFormZavrsniObracun::offerToStoreMunicipality() {
+  if (opcina_->currentIndex() < 0) return;
+  const int selected = opcina_->currentData().toInt();
+  if (storedMunicipality() == selected) return;
+  const std::string question = fmt::format(
+      "Izabrana općina \"{}\" nije općina iz osnovnih podataka firme.\nSačuvati je kao općinu firme?",
+      opcina_->currentText().toStdString());
+  if (session_.prompt().ask(question) && !session_.data().setParam("opcina", std::to_string(selected)))
+    session_.prompt().message("Općina nije sačuvana u osnovnim podacima firme.");
+}
+
 void TFormZavrsniObracun::Button4Click() {
+  offerToStoreMunicipality();
   const TFirma& firma = session_.company();
   YearEndRun run(session_.catalogue(), session_.data(), firma, session_.prompt());
   Pb800aInput input;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -40,6 +41,9 @@ class TFormZavrsniObracun : public QDialog {
   QTableView* resultGrid() const { return grid_; }
   QPlainTextEdit* textBox() const { return memo_; }
   QComboBox* municipalityBox() const { return opcina_; }
+  QLineEdit* filingDateBox() const { return datumPodnosenja_; }
+  QComboBox* operationBox() const { return operacija_; }
+  QLineEdit* receiptDateBox() const { return datumPrijema_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -48,6 +52,8 @@ class TFormZavrsniObracun : public QDialog {
   void FormActivate();
   void reloadResult();
   void offerToOpenOutput();
+  void offerToStoreMunicipality();
+  std::optional<int> storedMunicipality() const;
   void progress(int done, int total);
 
   Session& session_;

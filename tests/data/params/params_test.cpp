@@ -68,12 +68,16 @@ TEST_F(LocalParameters, WritesAndReadsBackAwkwardValues) {
     EXPECT_TRUE(fresh.setParam("kontoBlagajna", kAwkward));
     EXPECT_EQ(connection.scalar("select value from parametar where id='kontoBlagajna'").asString(), kAwkward);
 
-    // A key the column cannot hold would be cut onto another key: it is never written.
+    // A key longer than the column is stored under its own shortened key, never cut onto the account's.
     EXPECT_TRUE(fresh.setParam("prelazniTransRnPovratSredstava", "20093"));
-    EXPECT_FALSE(fresh.setParam("prelazniTransRnPovratSredstavaGD", "ne"));
     EXPECT_EQ(fresh.sgetParam("prelazniTransRnPovratSredstavaGD", "da"), "da");
+    EXPECT_TRUE(fresh.setParam("prelazniTransRnPovratSredstavaGD", "ne"));
+    EXPECT_EQ(localParameters(connection, scratch.name()).getParam("prelazniTransRnPovratSredstavaGD"), "ne");
     EXPECT_EQ(connection.scalar("select value from parametar where id='prelazniTransRnPovratSredstava'").asString(),
               "20093");
+    EXPECT_EQ(connection.scalar("select value from parametar where id='prelazniTransRnPovratSredstaGD'").asString(),
+              "ne");
+    EXPECT_FALSE(fresh.setParam("kljucKojiJeDuziOdTridesetZnakovaUkupno", "x")) << "other long keys are refused";
 
     connection.execute("drop table parametar");
     EXPECT_FALSE(fresh.setParam("kontoBlagajna", "2050"));
@@ -226,6 +230,7 @@ TEST(ParameterKeys, HoldEveryDefaultOnce) {
     }
     // Longer than the key column: the server would store it as "prelazniTransRnPovratSredstava".
     EXPECT_EQ(tooLong, (std::vector<std::string_view>{"prelazniTransRnPovratSredstavaGD"}));
+    for (std::string_view key : tooLong) EXPECT_LE(storedParameterKey(key).size(), 30u) << key;
 }
 
 TEST(GlobalSettings, ScaleFactorStepsStayWithinOneAndTwo) {

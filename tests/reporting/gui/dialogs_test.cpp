@@ -83,6 +83,24 @@ TEST_F(ReportDialogs, QueryDialogInterlocks) {
   EXPECT_FALSE(dialog.Edit2->isVisible());
 }
 
+TEST_F(ReportDialogs, AnAccountChosenWithTheKeyboardLocksTheCondition) {
+  reporting::TForm11 dialog(data(), false, 2024, nullptr);
+  dialog.CBzbirnaKartica->show();
+  dialog.CBzbirnaKartica->setChecked(true);
+  dialog.show();
+  dialog.DBLookupListBox3->setFocus();
+  QTest::keyClick(dialog.DBLookupListBox3, Qt::Key_Down);
+  ASSERT_TRUE(dialog.konto());
+  EXPECT_FALSE(dialog.Edit1->isEnabled()) << "the condition would be ignored for the chosen account";
+  EXPECT_FALSE(dialog.CBzbirnaKartica->isChecked());
+  QTest::keyClick(dialog.DBLookupListBox3, Qt::Key_Down);
+  EXPECT_FALSE(dialog.Edit1->isEnabled());
+  dialog.ponistiKonto();
+  EXPECT_FALSE(dialog.konto());
+  EXPECT_TRUE(dialog.Edit1->isEnabled());
+  EXPECT_TRUE(dialog.CBzbirnaKartica->isEnabled());
+}
+
 TEST(MultiIzbor, AutomaticModeConfirmsWithoutAWindow) {
   db::ResultSet rows({{"id", db::TypeClass::Integer}, {"naziv", db::TypeClass::Text, 30}, {"stavkaOdabrana", db::TypeClass::Integer}},
                      {{"7", "prvi", "0"}, {"9", "drugi", "1"}});

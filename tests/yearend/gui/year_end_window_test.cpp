@@ -1,16 +1,20 @@
 // The year-end window on a company year of the test's own, opened through the main window's menu.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "../workbook_files.h"
@@ -21,9 +25,11 @@
 #include "shell/gui/tform1.h"
 #include "shell/startup/session.h"
 #include "test_catalogue.h"
+#include "util/files.h"
 #include "util/paths.h"
 #include "yearend/gui/tform_az_sinteza_fin.h"
 #include "yearend/gui/tform_zavrsni_obracun.h"
+#include "yearend/workbook/workbook.h"
 
 using namespace tarvo;
 
@@ -92,6 +98,44 @@ TEST_F(YearEndWindow, GeneratesFillsAndExports) {
   });
 }
 
+// The desktop's opener is replaced by a script that notes its file and ends with the given status.
+TEST_F(YearEndWindow, OpeningTheWorkbookReportsAMissingSpreadsheetProgram) {
+  const auto bin = std::filesystem::temp_directory_path() / test::uniqueName("opener");
+  std::filesystem::create_directories(bin);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  const auto opened = bin / "opened";
+  const auto opener = [&](int status) {
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\nexit " << status
+                                    << "\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  };
+  inWindow([&](yearend::TFormZavrsniObracun& form) {
+    const auto output = familyFolder() / "zavrsni" / ("f" + std::to_string(fid)) / "ZO_PRED_2024.xlsm";
+    for (const int status : {0, 3}) {
+      opener(status);
+      std::filesystem::remove(opened);
+      prompt.messages.clear();
+      prompt.answers = {true};
+      form.BitBtn1Click();
+      QTRY_VERIFY(std::filesystem::exists(opened));
+      EXPECT_EQ(readFileToString(opened), output.string() + "\n");
+      const auto reported = [&] {
+        return std::find(prompt.messages.begin(), prompt.messages.end(),
+                         "Greška pri pokušaju otvaranja fajla!\n" + output.string()) != prompt.messages.end();
+      };
+      if (status == 0) {
+        QTest::qWait(300);
+        EXPECT_FALSE(reported());
+      } else {
+        QTRY_VERIFY(reported());
+      }
+    }
+  });
+  setenv("PATH", path.c_str(), 1);
+  std::filesystem::remove_all(bin);
+}
+
 TEST_F(YearEndWindow, OsnovniPodaciOpensTheCompanyDetails) {
   inWindow([&](yearend::TFormZavrsniObracun& form) {
     std::string opened;
@@ -135,6 +179,80 @@ TEST_F(YearEndWindow, PositionsEditorProposesTheNextPosition) {
   EXPECT_EQ(qobject_cast<QLineEdit*>(editor.inputFor("reg_uslov"))->text(), "^99");
   EXPECT_EQ(qobject_cast<QLineEdit*>(editor.inputFor("dugi_opis"))->text(), "99");
   editor.otkazi();
+}
+
+std::string element(const std::string& xml, const std::string& name) {
+  const auto start = xml.find("<" + name + ">");
+  if (start == std::string::npos) return "<none>";
+  const auto from = start + name.size() + 2;
+  return xml.substr(from, xml.find("</" + name + ">") - from);
+}
+
+// The group "PB": dates, operation and municipality reach the filing, which is saved where the dialog says.
+TEST_F(YearEndWindow, FilingFromThePbGroupIsSavedWhereChosen) {
+  const auto folder = familyFolder() / "zavrsni" / ("f" + std::to_string(fid));
+  std::filesystem::create_directories(folder);
+  const auto input = folder / "ZO_PRED_2024.xlsx";
+  std::filesystem::copy_file(findShippedFile("zavrsni/default/ZO_PRED_2024.xlsm"), input);
+  {
+    workbook::Workbook book(input);
+    book.setNumber("PorBil", *workbook::parseCellRef("AE13"), 10300);
+    book.setNumber("PorBil", *workbook::parseCellRef("AE115"), 2800);
+    book.save();
+  }
+  session.data().setParam("JIB_JMB", "4200123450008");
+  session.data().setParam("opcina", "");
+  const auto saved = folder / "predano.xml";
+  inWindow([&](yearend::TFormZavrsniObracun& form) {
+    QComboBox* municipality = form.municipalityBox();
+    ASSERT_GE(municipality->count(), 2);
+    municipality->setCurrentIndex(1);
+    const int chosen = municipality->currentData().toInt();
+    const std::string chosenName = municipality->currentText().toStdString();
+    form.filingDateBox()->setText("15.03.25");
+    form.operationBox()->setCurrentText("Izmjena");
+    form.receiptDateBox()->setText("16.03.25");
+
+    std::string proposed;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
+      dialog->selectFile(QString::fromStdString(saved.string()));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    prompt.answers = {true};
+    form.Button4Click();
+    ASSERT_EQ(prompt.questions.size(), 1u);
+    EXPECT_NE(prompt.questions[0].find(chosenName), std::string::npos) << prompt.questions[0];
+    EXPECT_EQ(session.data().getParam("opcina"), std::to_string(chosen)) << "the municipality was stored";
+    EXPECT_EQ(proposed, "f" + std::to_string(fid) + "_4200123450008_2024.xml");
+
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const std::string xml = readFileToString(saved);
+    EXPECT_EQ(xml.find('\n'), xml.find("\r\n") + 1) << "lines end with CR LF";
+    EXPECT_NE(form.textBox()->toPlainText().indexOf("PaketniUvozObrazaca"), -1);
+    const std::pair<std::string, std::string> expected[] = {
+        {"DatumPodnosenja", "2025-03-15"},
+        {"DatumPrijema", "2025-03-16"},
+        {"Operacija", "Izmjena"},
+        {"SifraOpstine", fmt::format("{:03}", chosen)},
+        {"NazivOpstine", chosenName},
+        {"A1_UkupniPrihodiPrivrednihDrustava", "10300"},
+        {"IX_67_UkupniObracunatiPorez", "280.00"},
+    };
+    for (const auto& [name, value] : expected) EXPECT_EQ(element(xml, name), value) << name;
+
+    // The same municipality again, also when stored as its three-digit code: nothing to ask.
+    for (const std::string& stored : {std::to_string(chosen), fmt::format("{:03}", chosen)}) {
+      session.data().setParam("opcina", stored);
+      QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
+      });
+      form.Button4Click();
+      EXPECT_EQ(prompt.questions.size(), 1u) << stored;
+    }
+  });
 }
 
 // Alt+V and Alt+W set the shift; each Alt+U on the grid shifts the current row's cell and moves down.
