@@ -22,13 +22,21 @@ double accountBalance(db::Connection& connection, const std::string& books, cons
                       std::string_view kontoid, long long nalogid) {
     const std::string k = escapeSqlString(kontoid);
     const std::string n = std::to_string(nalogid);
-    // Two sums read straight from the index on (kontoid, nalogid, duguje, potrazuje); a union of the lines
-    // would first copy every line of the account into a temporary table.
-    const std::string sql = "select round(ifnull((select sum(duguje-potrazuje) from " + books +
-                            ".konnal where kontoid='" + k + "' and nalogid<>" + n + "),0)+ifnull((select "
-                            "sum(duguje-potrazuje) from " + work + ".konnal where kontoid='" + k + "' and nalogid=" +
-                            n + "),0),2) as saldo";
-    return roundTo(connection.scalar(sql).asDouble(), 2);
+    // Whole cents summed as whole numbers: exact however many lines the account has, where a sum of the
+    // amounts themselves gathers binary rounding errors. Each sum reads only the index on (kontoid, nalogid,
+    // duguje, potrazuje). The books' sum is asked for on its own so that a server with a query cache keeps
+    // it until the books change (a busy account has a hundred thousand lines); posting moves whole vouchers
+    // in one transaction and this voucher is counted only from the working copy, so the two sums cannot
+    // count a voucher twice.
+    const std::string cents = "ifnull(sum(round(duguje*100)-round(potrazuje*100)),0)";
+    const long long inBooks = connection
+                                  .scalar("select sql_cache " + cents + " from " + books + ".konnal where kontoid='" +
+                                          k + "' and nalogid<>" + n)
+                                  .asInt();
+    const long long inVoucher =
+        connection.scalar("select " + cents + " from " + work + ".konnal where kontoid='" + k + "' and nalogid=" + n)
+            .asInt();
+    return static_cast<double>(inBooks + inVoucher) / 100.0;
 }
 
 std::vector<std::string> accountBalanceWarnings(std::string_view code, double balance, const JournalSettings& settings) {

@@ -197,10 +197,11 @@ public:
     // "nova stavka", the fields, line "potvrdi unos"; a refused line is cancelled again.
     EntryResult addLine(const LineInput& line);
     // Many lines at once for a generator of thousands: each line stands alone (nothing is carried over; a line
-    // without a date gets today's), they are numbered after the voucher's last line and written in one
-    // statement, and the totals are summed once. All or none: refused, with nothing written and nothing
-    // shown, when a value does not fit its column ("Stavka N: ...") or the server refuses the statement; the
-    // caller says what the lines were. No year check and no balance control.
+    // without a date gets today's), they are numbered after the voucher's last line and written with the
+    // voucher's new totals in one transaction, many rows a statement. All or none: refused, with nothing
+    // written and nothing shown, when a value does not fit its column ("Stavka N: ...") or the server refuses
+    // a statement; the caller says what the lines were. No year check, no cash-document numbers and no
+    // balance control.
     EntryResult addLines(const std::vector<LineInput>& lines);
     // Why addLines would refuse the line (a value that does not fit its column); nothing when it fits.
     std::optional<std::string> lineRefusal(const LineInput& line);

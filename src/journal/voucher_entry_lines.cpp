@@ -249,31 +249,91 @@ std::optional<std::string> VoucherEntry::lineRefusal(const LineInput& line) {
     return std::nullopt;
 }
 
+namespace {
+
+// A batch is written in statements of this many rows, well below the server's largest packet.
+constexpr std::size_t kRowsPerStatement = 1000;
+
+// The amount as it is stored (two decimals) and the same amount in whole cents, so that the voucher's
+// totals grow by exactly what its lines hold.
+struct StoredAmount {
+    std::string text;
+    long long cents;
+};
+
+// The connection's lenient mode lets a multi-row insert store a value its column cannot hold (an amount too
+// large, a missing key) as some other value with only a warning, where a single line would be refused; the
+// batch's statements run strict, so that such a batch is refused as a whole.
+class StrictStatements {
+public:
+    explicit StrictStatements(db::Connection& connection) : connection_(connection) {
+        connection_.execute("set @tarvo_sql_mode=@@session.sql_mode, session sql_mode=concat_ws(',',"
+                            "@@session.sql_mode,'STRICT_ALL_TABLES')");
+    }
+    ~StrictStatements() {
+        try {
+            connection_.execute("set session sql_mode=@tarvo_sql_mode");
+        } catch (const db::DbError&) {
+            // The connection is gone; a new one starts in its usual mode.
+        }
+    }
+    StrictStatements(const StrictStatements&) = delete;
+    StrictStatements& operator=(const StrictStatements&) = delete;
+
+private:
+    db::Connection& connection_;
+};
+
+StoredAmount storedAmount(double amount) {
+    std::string text = roundedDecimalText(amount, 2);
+    std::string digits = text;
+    std::erase(digits, '.');
+    return {std::move(text), std::stoll(digits)};
+}
+
+}  // namespace
+
 EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
     if (mode_ != EntryMode::Laviranje || !voucherId_) return EntryResult::refused();
     if (input.empty()) return EntryResult::done();
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if (const std::optional<std::string> refusal = lineRefusal(input[i]))
+            return EntryResult::refused("Stavka " + std::to_string(i + 1) + ": " + *refusal);
     const long long id = *voucherId_;
-    double duguje = 0, potrazuje = 0;
+    db::Connection& connection = working_.MyConnection1();
+    const std::string head = "insert into " + working_.databaseName() +
+                             ".konnal (nalogid,rbr,dokument,datum,opis,kontoid,partnerid,duguje,potrazuje,fpogidokid,"
+                             "idokid,v1,v2,v3) values ";
+    const std::string fallbackDate = formatIsoDate(today());
+    long long dugujeCents = 0, potrazujeCents = 0;
     try {
-        long long rbr = nextLineNumber(working_.MyConnection1(), working_.databaseName(), id);
-        std::string sql = "insert into " + working_.databaseName() +
-                          ".konnal (nalogid,rbr,dokument,datum,opis,kontoid,partnerid,duguje,potrazuje,fpogidokid,idokid,"
-                          "v1,v2,v3) values ";
+        const StrictStatements strict(connection);
+        db::Transaction transaction(connection);
+        long long rbr = nextLineNumber(connection, working_.databaseName(), id);
+        std::string sql;
         for (std::size_t i = 0; i < input.size(); ++i) {
             const LineInput& line = input[i];
-            if (const std::optional<std::string> refusal = lineRefusal(line))
-                return EntryResult::refused("Stavka " + std::to_string(i + 1) + ": " + *refusal);
-            sql += (i ? "," : "") + std::string("(") + std::to_string(id) + "," + std::to_string(rbr++) + "," +
-                   literal(line.dokument.value_or("")) + ",\"" + formatIsoDate(line.datum.value_or(today())) + "\"," +
-                   literal(line.opis.value_or("")) + "," + literal(line.kontoid) + "," + std::to_string(line.partnerid) +
-                   "," + roundedDecimalText(line.duguje, 2) + "," + roundedDecimalText(line.potrazuje, 2) + "," +
-                   number(line.fpogidokid) + "," + number(line.idokid) + "," + literal(line.v1.value_or("")) + "," +
-                   literal(line.v2) + "," + literal(line.v3) + ")";
-            duguje += line.duguje;
-            potrazuje += line.potrazuje;
+            const StoredAmount duguje = storedAmount(line.duguje);
+            const StoredAmount potrazuje = storedAmount(line.potrazuje);
+            dugujeCents += duguje.cents;
+            potrazujeCents += potrazuje.cents;
+            sql += (sql.empty() ? head : ",") + "(" + std::to_string(id) + "," + std::to_string(rbr++) + "," +
+                   literal(line.dokument.value_or("")) + ",\"" +
+                   (line.datum ? formatIsoDate(*line.datum) : fallbackDate) + "\"," + literal(line.opis.value_or("")) +
+                   "," + literal(line.kontoid) + "," + std::to_string(line.partnerid) + "," + duguje.text + "," +
+                   potrazuje.text + "," + number(line.fpogidokid) + "," + number(line.idokid) + "," +
+                   literal(line.v1.value_or("")) + "," + literal(line.v2) + "," + literal(line.v3) + ")";
+            if ((i + 1) % kRowsPerStatement == 0 || i + 1 == input.size()) {
+                connection.execute(sql);
+                sql.clear();
+            }
         }
-        working_.MyConnection1().execute(sql);
-        working_.addToTotals(id, duguje, potrazuje);
+        working_.addToTotals(id, static_cast<double>(dugujeCents) / 100.0, static_cast<double>(potrazujeCents) / 100.0);
+        transaction.commit();
+    } catch (const db::DbError& error) {
+        return EntryResult::failed(error.what());
+    }
+    try {
         reloadDataset(lines());
         lines().last();
     } catch (const db::DbError& error) {

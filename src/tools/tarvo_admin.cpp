@@ -23,6 +23,8 @@
 #include "tools/admin_ledger_report.h"
 #include "tools/admin_open_items.h"
 #include "tools/admin_yearend.h"
+#include "tools/admin_import_fmk.h"
+#include "tools/admin_structure.h"
 #include "util/numbers.h"
 #include "util/user_prompt.h"
 
@@ -50,6 +52,8 @@ int usage() {
     std::fputs(tarvo::admin::kOpenItemsUsage, stderr);
     std::fputs(tarvo::admin::kAutopostUsage, stderr);
     std::fputs(tarvo::admin::kClusterUsage, stderr);
+    std::fputs(tarvo::admin::kImportFmkUsage, stderr);
+    std::fputs(tarvo::admin::kStructureUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
     return 2;
 }
@@ -171,6 +175,8 @@ int main(int argc, char** argv) {
         if (args[0] == "autopost") return tarvo::admin::autopostCommand({args.begin() + 1, args.end()});
         if (args[0] == "cluster") return tarvo::admin::clusterCommand({args.begin() + 1, args.end()});
         if (args[0] == "scheme-install") return tarvo::admin::schemeInstallCommand({args.begin() + 1, args.end()});
+        if (args[0] == "import-fmk") return tarvo::admin::importFmkCommand({args.begin() + 1, args.end()});
+        if (args[0] == "structure") return tarvo::admin::structureCommand({args.begin() + 1, args.end()});
         return usage();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -1,7 +1,9 @@
 // Posting-line entry: numbering, stored defaults, the year check, the balance control, fill and replace.
 #include <gtest/gtest.h>
 
+#include "journal/balance_control.h"
 #include "journal_fixture.h"
+#include "util/amounts.h"
 
 namespace tarvo::test {
 namespace {
@@ -187,6 +189,17 @@ TEST_F(Lines, BalanceOfACorrectedVoucherCountsItsWorkingCopyOnly) {
     prompt.messages.clear();
     ASSERT_TRUE(entry->addLine(lineOf("2050", 0, 100)).ok());
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+// Amounts near the column's limit, debit and credit in turn: summed as amounts, every line adds a rounding
+// error and fifty pairs of 0,01 come to 0,49.
+TEST_F(Lines, BalanceOfLargeAmountsIsExactToTheCent) {
+    for (long long id = 1; id <= 100; ++id) {
+        const bool debit = id % 2 == 1;
+        const double amount = debit ? 9999999999999.99 : 9999999999999.98;
+        postDirectly(id, 11, std::to_string(id), "", {{"2050", debit ? amount : 0, debit ? 0 : amount}});
+    }
+    EXPECT_EQ(toCents(accountBalance(fin, books(), work(), "2050", 1000)), 50);
 }
 
 TEST_F(Lines, CopyOfThePreviousAmount) {

@@ -130,16 +130,21 @@ EntryResult kontirajizvodebanke1Click(VoucherEntry& entry, const BankPostingCont
             line.fpogidokid = kBankStatementView;
             line.idokid = s.id;
             const std::vector<PlannedLine> planned = statementLines(*s.datum, mapped);
+            std::vector<LineInput> lines;
             for (const PlannedLine& p : planned) {
                 line.datum = p.datum;
                 line.kontoid = p.kontoid;
                 line.partnerid = p.partnerid;
                 line.duguje = p.duguje;
                 line.potrazuje = p.potrazuje;
-                outcome = entry.addLine(line);
-                if (!outcome) break;
+                lines.push_back(line);
             }
-            if (!outcome) break;
+            // A statement's lines all or none.
+            outcome = entry.addLines(lines);
+            if (!outcome) {
+                if (!outcome.message.empty()) prompt.message(outcome.message);
+                break;
+            }
             added += static_cast<int>(planned.size());
             current.reset();
         }

@@ -13,7 +13,7 @@ CreationReport prepareServer(TDM_firma& catalogue) {
 }
 
 CreationReport registerCompanyYear(TDM_firma& catalogue, int fid, const std::string& naziv, int godina,
-                                   const std::string& orgTip) {
+                                   const std::string& orgTip, const std::string& status) {
     CreationReport report;
     db::Connection& connection = catalogue.MyConnection1();
     const std::string& ex = catalogue.names().ex;
@@ -39,7 +39,7 @@ CreationReport registerCompanyYear(TDM_firma& catalogue, int fid, const std::str
             report.failures.push_back("Neispravan naziv baze podataka: \"" + name + "\"");
             continue;
         }
-        if (registered.empty() && !catalogue.uBaze(fid, vbid, "tekuca", name, godina)) {
+        if (registered.empty() && !catalogue.uBaze(fid, vbid, status, name, godina)) {
             report.failures.push_back("Baza " + name + " nije registrovana");
             continue;
         }

@@ -15,7 +15,8 @@ CreationReport prepareServer(TDM_firma& catalogue);
 // databases registered as role name + "_" + id + "_" + year with status "tekuca" unless registered already,
 // and created with every table and the default rows of the organisation type ("PRED", "UDR", "SDT").
 // A pr database created here stores the type as `OrganizacioniTip`. Nothing is asked or shown.
+// `status` is what new registrations get ("tekuca", or "stara" for an earlier year).
 CreationReport registerCompanyYear(TDM_firma& catalogue, int fid, const std::string& naziv, int godina,
-                                   const std::string& orgTip = "PRED");
+                                   const std::string& orgTip = "PRED", const std::string& status = "tekuca");
 
 }  // namespace tarvo

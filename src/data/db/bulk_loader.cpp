@@ -27,7 +27,7 @@ void appendLiteral(std::string& out, const Connection& connection, const Value& 
         return;
     }
     out += '\'';
-    out += connection.escape(value.asString());
+    connection.appendEscaped(out, value.asString());
     out += '\'';
 }
 

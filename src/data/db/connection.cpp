@@ -318,28 +318,37 @@ ResultSet Connection::query(std::string_view sql) {
 }
 
 void Connection::stream(std::string_view sql, const RowSink& onRow) {
+    Row row;
+    streamCells(sql, [&](const std::vector<Column>& columns, const char* const* cells, const unsigned long* lengths) {
+        row.resize(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) row[i] = cells[i] ? Value(cells[i], lengths[i]) : Value::null();
+        onRow(columns, row);
+    });
+}
+
+void Connection::streamCells(std::string_view sql, const CellSink& onRow) {
     sendQuery(sql);
     ResultGuard guard{mysql_use_result(handle_)};
     if (!guard.result) {
         if (mysql_field_count(handle_) != 0) fail(sql);
         return;
     }
-    std::vector<Column> columns = columnsOf(guard.result);
-    Row row(columns.size());
-    while (MYSQL_ROW raw = mysql_fetch_row(guard.result)) {
-        unsigned long* lengths = mysql_fetch_lengths(guard.result);
-        for (size_t i = 0; i < columns.size(); ++i)
-            row[i] = raw[i] ? Value(raw[i], lengths[i]) : Value::null();
-        onRow(columns, row);
-    }
+    const std::vector<Column> columns = columnsOf(guard.result);
+    while (MYSQL_ROW raw = mysql_fetch_row(guard.result)) onRow(columns, raw, mysql_fetch_lengths(guard.result));
     if (mysql_errno(handle_) != 0) fail(sql);
 }
 
 std::string Connection::escape(std::string_view text) const {
-    std::string out(text.size() * 2 + 1, '\0');
-    unsigned long length = mysql_real_escape_string(require(), out.data(), text.data(), text.size());
-    out.resize(length);
+    std::string out;
+    appendEscaped(out, text);
     return out;
+}
+
+void Connection::appendEscaped(std::string& out, std::string_view text) const {
+    const size_t start = out.size();
+    out.resize(start + text.size() * 2 + 1);
+    const unsigned long length = mysql_real_escape_string(require(), out.data() + start, text.data(), text.size());
+    out.resize(start + length);
 }
 
 unsigned long long Connection::lastInsertId() const { return mysql_insert_id(require()); }

@@ -69,8 +69,15 @@ public:
     // Rows one at a time, without holding the whole result (for dumps of large tables).
     using RowSink = std::function<void(const std::vector<Column>& columns, const Row& row)>;
     void stream(std::string_view sql, const RowSink& onRow);
+    // The same without a copy of each cell: the cells (nullptr for NULL) and their lengths stay valid only
+    // during the call.
+    using CellSink =
+        std::function<void(const std::vector<Column>& columns, const char* const* cells, const unsigned long* lengths)>;
+    void streamCells(std::string_view sql, const CellSink& onRow);
 
     std::string escape(std::string_view text) const;
+    // Appends the text escaped for a quoted literal.
+    void appendEscaped(std::string& out, std::string_view text) const;
     unsigned long long lastInsertId() const;
     unsigned long long affectedRows() const { return affected_; }
     unsigned warningCount() const;

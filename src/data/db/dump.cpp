@@ -2,6 +2,7 @@
 
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
+#include "data/db/deferred_keys.h"
 #include "data/db/error.h"
 #include "data/db/script.h"
 
@@ -20,28 +21,44 @@ std::vector<std::string> tablesOf(Connection& connection, const std::string& dat
 
 void dumpTable(Connection& connection, const std::string& database, const std::string& table, std::ostream& out) {
     const std::string qualified = quoteIdentifier(database) + "." + quoteIdentifier(table);
-    ResultSet create = connection.query("show create table " + qualified);
+    dumpTableAs(connection, table, qualified, "select * from " + qualified, out);
+}
+
+}  // namespace
+
+void dumpTableAs(Connection& connection, const std::string& table, const std::string& definitionOf,
+                 const std::string& rowsQuery, std::ostream& out) {
+    ResultSet create = connection.query("show create table " + definitionOf);
     out << "DROP TABLE IF EXISTS " << quoteIdentifier(table) << ";\n" << create.at(0, 1).asString() << ";\n";
 
+    // One buffer for the whole table, each cell escaped straight into it.
     std::string statement;
-    const std::string head = "INSERT INTO " + quoteIdentifier(table) + " VALUES ";
-    connection.stream("select * from " + qualified, [&](const std::vector<Column>& columns, const Row& row) {
-        statement += statement.empty() ? head + "(" : ",(";
-        for (size_t i = 0; i < row.size(); ++i) {
+    statement.reserve(kInsertBytes + (kInsertBytes >> 2));
+    const std::string head = "INSERT INTO " + quoteIdentifier(table) + " VALUES (";
+    connection.streamCells(rowsQuery, [&](const std::vector<Column>& columns, const char* const* cells,
+                                          const unsigned long* lengths) {
+        statement += statement.empty() ? std::string_view(head) : std::string_view(",(");
+        for (size_t i = 0; i < columns.size(); ++i) {
             if (i) statement += ',';
-            if (!row[i].isNull() && columns[i].isNumeric()) statement += row[i].asString();
-            else appendLiteral(statement, connection, row[i]);
+            if (!cells[i]) {
+                statement += "NULL";
+            } else if (columns[i].isNumeric()) {
+                statement.append(cells[i], lengths[i]);
+            } else {
+                statement += '\'';
+                connection.appendEscaped(statement, std::string_view(cells[i], lengths[i]));
+                statement += '\'';
+            }
         }
         statement += ')';
         if (statement.size() >= kInsertBytes) {
-            out << statement << ";\n";
+            statement += ";\n";
+            out.write(statement.data(), static_cast<std::streamsize>(statement.size()));
             statement.clear();
         }
     });
     if (!statement.empty()) out << statement << ";\n";
 }
-
-}  // namespace
 
 void dumpTables(Connection& connection, const std::string& database, const std::vector<std::string>& tables,
                 std::ostream& out) {
@@ -65,7 +82,10 @@ void restoreDump(Connection& connection, std::istream& in) {
             }
         }
     } reset{connection, connection.currentDatabase()};
-    runScript(connection, in, OnError::Stop);
+    DeferredKeysRunner runner(connection);
+    ScriptSplitter splitter([&](std::string statement) { runner.run(statement); });
+    feedScript(splitter, in);
+    runner.finish();
 }
 
 void resetSessionSettings(Connection& connection) noexcept {

@@ -13,9 +13,14 @@ class Connection;
 void dumpTables(Connection& connection, const std::string& database, const std::vector<std::string>& tables,
                 std::ostream& out);
 
+// One table of such a script under the name `table`: its definition from the quoted `definitionOf`
+// ("db.table" of the same name), its rows from `rowsQuery`, whose columns must be the definition's, in order.
+void dumpTableAs(Connection& connection, const std::string& table, const std::string& definitionOf,
+                 const std::string& rowsQuery, std::ostream& out);
+
 // Runs a script written by dumpTables or by mariadb-dump into the connection's current database,
-// streaming; stops at the first failing statement (DbError). Afterwards the session settings a dump
-// changes are put back, whether it succeeded or not.
+// streaming; stops at the first failing statement (DbError). A table's secondary indexes are built once
+// after its rows. Afterwards the session settings a dump changes are put back, whether it succeeded or not.
 void restoreDump(Connection& connection, std::istream& in);
 
 // Puts back the session settings a dump script changes: table locks, character set, SQL mode, key checks and

@@ -76,11 +76,37 @@ bool ScriptSplitter::takeDelimiterLine(size_t& i, bool final) {
     return true;
 }
 
+// Characters from `at` that need no look at their own: inside quotes anything but the quote and the
+// backslash; in the middle of a statement's line anything that cannot start a quote, a comment, a line
+// or the delimiter. Such runs make up most of a dump's rows.
+size_t ScriptSplitter::plainRun(size_t at, size_t limit) const {
+    size_t end = at;
+    if (state_ == State::Quote && !escaped_) {
+        while (end < limit && buffer_[end] != quote_ && buffer_[end] != '\\') ++end;
+    } else if (state_ == State::Normal && !lineStart_ && !isBlank(current_)) {
+        const char delimiter = delimiter_.front();
+        for (; end < limit; ++end) {
+            const char c = buffer_[end];
+            if (c == '\'' || c == '"' || c == '`' || c == '#' || c == '-' || c == '/' || c == '\n' || c == '\r' ||
+                c == delimiter)
+                break;
+        }
+    }
+    return end - at;
+}
+
 void ScriptSplitter::process(bool final) {
     const size_t lookahead = std::max<size_t>(3, delimiter_.size());
+    // Plain text is taken in runs up to here; what follows waits for more text.
+    const size_t runLimit = final ? buffer_.size() : buffer_.size() - std::min(buffer_.size(), lookahead);
     size_t i = 0;
     while (i < buffer_.size()) {
         if (!final && buffer_.size() - i < lookahead) break;
+        if (size_t run = plainRun(i, runLimit)) {
+            current_.append(buffer_, i, run);
+            i += run;
+            continue;
+        }
         const char c = buffer_[i];
         const char next = i + 1 < buffer_.size() ? buffer_[i + 1] : '\0';
         switch (state_) {
@@ -171,6 +197,16 @@ std::vector<std::string> splitScript(std::string_view script) {
     return statements;
 }
 
+void feedScript(ScriptSplitter& splitter, std::istream& in) {
+    std::string chunk(1 << 16, '\0');
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        splitter.feed(std::string_view(chunk.data(), static_cast<size_t>(in.gcount())));
+    }
+    if (in.bad()) throw DbError("Greška pri čitanju fajla");
+    splitter.finish();
+}
+
 namespace {
 
 ScriptSplitter::Sink runner(Connection& connection, OnError onError, std::vector<ScriptError>& errors) {
@@ -197,12 +233,7 @@ std::vector<ScriptError> runScript(Connection& connection, std::string_view scri
 std::vector<ScriptError> runScript(Connection& connection, std::istream& in, OnError onError) {
     std::vector<ScriptError> errors;
     ScriptSplitter splitter(runner(connection, onError, errors));
-    std::string chunk(1 << 16, '\0');
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        splitter.feed(std::string_view(chunk.data(), static_cast<size_t>(in.gcount())));
-    }
-    splitter.finish();
+    feedScript(splitter, in);
     return errors;
 }
 

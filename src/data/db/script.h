@@ -27,6 +27,7 @@ public:
 private:
     enum class State { Normal, Quote, LineComment, BlockComment };
     void process(bool final);
+    size_t plainRun(size_t at, size_t limit) const;
     bool takeDelimiterLine(size_t& i, bool final);
     void emit(bool terminated);
     size_t lineAt(size_t position);
@@ -48,6 +49,8 @@ private:
 };
 
 std::vector<std::string> splitScript(std::string_view script);
+// Feeds the whole stream to the splitter and finishes it. Throws DbError when the stream cannot be read.
+void feedScript(ScriptSplitter& splitter, std::istream& in);
 
 struct ScriptError {
     std::string statement;

@@ -128,13 +128,7 @@ TableSwapResult replaceTableFromScript(Connection& connection, const std::string
                               std::to_string(packet) + " bajta)");
             swap.execute(current);
         });
-        std::string chunk(1 << 16, '\0');
-        while (script) {
-            script.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            splitter.feed(std::string_view(chunk.data(), static_cast<size_t>(script.gcount())));
-        }
-        if (script.bad()) throw DbError("Greška pri čitanju fajla");
-        splitter.finish();
+        feedScript(splitter, script);
         current.clear();
         result.rows = swap.swap();
         result.replaced = true;

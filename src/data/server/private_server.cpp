@@ -208,7 +208,10 @@ void start(const PrivateServer& server, const std::vector<std::string>& options)
                                   "--collation-server=utf8mb3_general_ci",
                                   "--innodb-buffer-pool-size=256M",
                                   "--innodb-flush-log-at-trx-commit=1",
-                                  "--max-allowed-packet=256M"};
+                                  "--max-allowed-packet=256M",
+                                  // Cached only where asked for ("select sql_cache"): the books' sums.
+                                  "--query-cache-type=2",
+                                  "--query-cache-size=32M"};
     for (auto& option : userOption()) args.push_back(option);
     args.insert(args.end(), options.begin(), options.end());
     if (!spawnDetached(args)) throw ServerError("Server baze podataka se ne može pokrenuti.");

@@ -60,8 +60,8 @@ std::string columnList(db::Connection& connection, const std::string& qualifiedT
     return columns;
 }
 
-ArchiveCopy copyRoleIntoArchive(db::Connection& connection, const ArchiveDatabases& archive, DbRole role,
-                                const std::string& companyDatabase, const BorrowedTables& borrowed) {
+ArchiveCopy prepareRoleArchive(db::Connection& connection, const ArchiveDatabases& archive, DbRole role,
+                               const std::string& companyDatabase, const BorrowedTables& borrowed) {
     ArchiveCopy copy;
     ExistingTables existing(connection);
     const std::string& archiveDb = archive.of(role);
@@ -75,12 +75,13 @@ ArchiveCopy copyRoleIntoArchive(db::Connection& connection, const ArchiveDatabas
             connection.execute(statement);
             statement = definitionFor(table, target);
             connection.execute(statement);
-            copy.tables.push_back(table);
+            // Until its rows are known to be readable the table goes in empty.
+            copy.tables.push_back({table, {}});
             if (!existing.has(source, table)) continue;
-            const std::string columns = columnList(connection, target);
-            statement = "insert into " + target + "(" + columns + ") select " + columns + " from " +
-                        db::quoteIdentifier(source) + "." + db::quoteIdentifier(table);
-            connection.execute(statement);
+            statement = "select " + columnList(connection, target) + " from " + db::quoteIdentifier(source) + "." +
+                        db::quoteIdentifier(table);
+            connection.query(statement + " limit 0");
+            copy.tables.back().rowsQuery = statement;
         } catch (const db::DbError& e) {
             copy.errors.push_back(statement + ": " + e.serverMessage());
         }

@@ -4,6 +4,7 @@
 
 #include "data/catalogue/roles.h"
 #include "lifecycle/archive/archive_databases.h"
+#include "lifecycle/archive/archive_file.h"
 
 namespace tarvo {
 
@@ -20,15 +21,17 @@ struct BorrowedTables {
 };
 
 struct ArchiveCopy {
-    std::vector<std::string> tables;  // the archive tables made, unqualified, in list order
-    std::vector<std::string> errors;  // one line per statement that failed
+    std::vector<ArchivedTable> tables;  // the archive tables made, in list order, with the query of their rows
+    std::vector<std::string> errors;    // one line per statement that failed
 };
 
-// Rebuilds every table of the role's list in its archive database from the company's database (or the
-// borrowed one). A table the company lacks stays empty in the archive; the company's databases are only
-// read. Failing statements are collected and the copy goes on.
-ArchiveCopy copyRoleIntoArchive(db::Connection& connection, const ArchiveDatabases& archive, DbRole role,
-                                const std::string& companyDatabase, const BorrowedTables& borrowed);
+// Makes every table of the role's list empty in its archive database, with the standard definition, and
+// the query that reads its rows from the company's database (or the borrowed one) in the archive table's
+// columns; the rows go straight from there into the file. A table the company lacks, or whose columns it
+// cannot give, stays empty in the archive; the company's databases are only read. Failing statements are
+// collected and the preparation goes on.
+ArchiveCopy prepareRoleArchive(db::Connection& connection, const ArchiveDatabases& archive, DbRole role,
+                               const std::string& companyDatabase, const BorrowedTables& borrowed);
 
 // Column names of a table joined by ",", read from the server.
 std::string columnList(db::Connection& connection, const std::string& qualifiedTable);

@@ -38,10 +38,14 @@ void writeArchiveScript(db::Connection& connection, const std::vector<ArchivedDa
     for (const ArchivedDatabase& archived : databases) {
         const std::string name = db::quoteIdentifier(archived.database);
         out << "CREATE DATABASE IF NOT EXISTS " << name << " character set=utf8;\nUSE " << name << ";\n";
-        for (const std::string& table : archived.tables) {
-            db::dumpTables(connection, archived.database, {table}, out);
-            if (onTable) onTable(archived.database + "." + table);
+        out << "SET NAMES utf8mb4;\nSET FOREIGN_KEY_CHECKS=0;\nSET UNIQUE_CHECKS=0;\n";
+        for (const ArchivedTable& table : archived.tables) {
+            const std::string own = name + "." + db::quoteIdentifier(table.name);
+            db::dumpTableAs(connection, table.name, own,
+                            table.rowsQuery.empty() ? "select * from " + own : table.rowsQuery, out);
+            if (onTable) onTable(archived.database + "." + table.name);
         }
+        out << "SET FOREIGN_KEY_CHECKS=1;\nSET UNIQUE_CHECKS=1;\n";
     }
     out.flush();
     if (!out) throw db::DbError("Greška pri pisanju fajla arhive");

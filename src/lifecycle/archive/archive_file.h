@@ -12,10 +12,17 @@ namespace db {
 class Connection;
 }
 
+// A table of an archive file: the definition of the table of that name in the archive database, the rows
+// `rowsQuery` returns (when empty, the table's own rows).
+struct ArchivedTable {
+    std::string name;
+    std::string rowsQuery;
+};
+
 // The tables of one database that go into an archive file.
 struct ArchivedDatabase {
     std::string database;
-    std::vector<std::string> tables;
+    std::vector<ArchivedTable> tables;
 };
 
 // Writes a script that rebuilds the tables in databases of the same names (creating them when missing),

@@ -36,24 +36,6 @@ struct LatestArchive {
     std::string datum;
 };
 
-// The session must keep rows with id 0 while copying; the lenient mode comes back afterwards.
-class KeepZeroIds {
-public:
-    explicit KeepZeroIds(db::Connection& connection) : connection_(connection) {
-        connection_.execute("set session sql_mode='NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION'");
-    }
-    ~KeepZeroIds() {
-        try {
-            connection_.execute("set session sql_mode='NO_ENGINE_SUBSTITUTION'");
-        } catch (const db::DbError&) {
-            // A broken connection reports itself on its next use.
-        }
-    }
-
-private:
-    db::Connection& connection_;
-};
-
 std::string archiveDescription(const ArchiveRequest& request) {
     return request.company ? "arhiva odabrane firme" : "arhiva svih promijenjenih";
 }
@@ -189,20 +171,18 @@ ArchiveResult CatalogueArchiver::novaArhiva(const ArchiveRequest& request, const
 
             std::vector<ArchivedDatabase> contents;
             std::vector<std::string> copyErrors;
-            {
-                KeepZeroIds keepZero(c);
-                for (DbRole role : kRoles) {
-                    if (group.database(role).empty())
-                        log("Firma:" + std::to_string(group.fid) + ", godina:" + std::to_string(group.godina) +
-                            " - nema vbid=" + std::to_string(static_cast<int>(role)));
-                    ArchiveCopy copy = copyRoleIntoArchive(c, archive_, role, group.database(role), borrowed);
-                    contents.push_back({archive_.of(role), std::move(copy.tables)});
-                    for (std::string& error : copy.errors) copyErrors.push_back(std::move(error));
-                }
+            for (DbRole role : kRoles) {
+                if (group.database(role).empty())
+                    log("Firma:" + std::to_string(group.fid) + ", godina:" + std::to_string(group.godina) +
+                        " - nema vbid=" + std::to_string(static_cast<int>(role)));
+                ArchiveCopy copy = prepareRoleArchive(c, archive_, role, group.database(role), borrowed);
+                contents.push_back({archive_.of(role), std::move(copy.tables)});
+                for (std::string& error : copy.errors) copyErrors.push_back(std::move(error));
             }
 
             // The row and the file appear together: the row is committed only once the file is complete
-            // under its final name; a failure or a kill in between leaves neither.
+            // under its final name; a failure or a kill in between leaves neither. The file's rows are read
+            // inside this transaction, so all tables come from one moment.
             db::Transaction transaction(c);
             c.execute("insert into " + ex + ".katalogarhiva(naziv,opis,fid,godina,status,fajl,datum)values (\"" +
                       escapeSqlString(group.naziv) + "\",\"" + archiveDescription(request) + "\"," +

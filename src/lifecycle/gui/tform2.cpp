@@ -1,12 +1,15 @@
 #include "lifecycle/gui/tform2.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "autopost/gui/scheme_editors.h"
+#include "data/db/error.h"
 #include "journal/gui/code_table_editors.h"
+#include "lifecycle/gui/tffmk_to_kelma.h"
 #include "lifecycle/structure/company_year_tables.h"
 #include "reporting/gui/report_definition_windows.h"
 #include "shell/startup/session.h"
@@ -57,6 +60,26 @@ TForm2::TForm2(Session& session, bool identBrojPartneraObavezan, QWidget* parent
     log_ = new QPlainTextEdit(this);
     log_->setReadOnly(true);
     outer->addWidget(log_, 1);
+
+    auto* fmk = new QAction("FMK->KELMA", this);
+    connect(fmk, &QAction::triggered, this, &TForm2::prenosIzFmk);
+    addAction(fmk);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm2::prenosIzFmk() {
+    {
+        TFFMKtoKELMA window(session_.catalogue(), session_.prompt(), this);
+        window.postaviZaFirmu(session_.company().id, session_.company().godina);
+        window.exec();
+    }
+    TDataModule1& data = session_.data();
+    data.zatvoriTabele();
+    try {
+        data.otvoriTabele();
+    } catch (const db::DbError& error) {
+        session_.prompt().message(error.what());
+    }
 }
 
 void TForm2::kreirajBazuPodataka() {

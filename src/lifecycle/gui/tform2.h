@@ -19,6 +19,9 @@ public:
 
     // "Kreiraj bazu podataka": the statements go to the log; a rejected one stops the run with a message.
     void kreirajBazuPodataka();
+    // "FMK->KELMA" of the context menu: the import window preset for the open company, then the company
+    // year's tables reopened.
+    void prenosIzFmk();
 
 private:
     Session& session_;

@@ -55,6 +55,8 @@ EntryResult napraviNalogPocetnogStanja(VoucherEntry& entry, db::Connection& fin,
     voucher.oznaka = "1";
     voucher.opis = "nalog prenosa početnog stanja";
     if (EntryResult started = entry.startVoucher(voucher); !started) return started;
+    std::vector<LineInput> lines;
+    lines.reserve(cards.size());
     for (const OtvorenaKartica& card : cards) {
         LineInput line;
         line.opis = "početno stanje";
@@ -64,7 +66,12 @@ EntryResult napraviNalogPocetnogStanja(VoucherEntry& entry, db::Connection& fin,
         line.partnerid = card.partnerid;
         line.duguje = card.duguje;
         line.potrazuje = card.potrazuje;
-        if (EntryResult added = entry.addLine(line); !added) return added;
+        lines.push_back(std::move(line));
+    }
+    // Thousands of open cards: written at once, all or none.
+    if (EntryResult added = entry.addLines(lines); !added) {
+        if (!added.message.empty()) prompt.message(added.message);
+        return added;
     }
     return EntryResult::done();
 }

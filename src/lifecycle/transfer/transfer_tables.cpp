@@ -107,7 +107,7 @@ TransferReport TransferTables::prenesiUFajl(const std::vector<std::string>& tabl
             auto group = std::find_if(contents.begin(), contents.end(),
                                       [&](const ArchivedDatabase& d) { return d.database == xDb; });
             if (group == contents.end()) group = contents.insert(contents.end(), ArchivedDatabase{xDb, {}});
-            group->tables.push_back(table);
+            group->tables.push_back({table, {}});
             report.done.push_back(table);
         } catch (const db::DbError& e) {
             report.errors.push_back(statement + ": " + e.serverMessage());

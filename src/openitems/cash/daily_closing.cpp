@@ -11,23 +11,6 @@ namespace {
 
 constexpr const char* kNovaTemeljnica = "#novatem#";
 
-// Puts a switch of the entry back however the run ends.
-class SwitchGuard {
-public:
-    SwitchGuard(VoucherEntry& entry, void (VoucherEntry::*set)(bool), bool during, bool after)
-        : entry_(entry), set_(set), after_(after) {
-        (entry_.*set_)(during);
-    }
-    ~SwitchGuard() { (entry_.*set_)(after_); }
-    SwitchGuard(const SwitchGuard&) = delete;
-    SwitchGuard& operator=(const SwitchGuard&) = delete;
-
-private:
-    VoucherEntry& entry_;
-    void (VoucherEntry::*set_)(bool);
-    bool after_;
-};
-
 std::string countMessage(const std::string& label, size_t count) {
     return "Broj generisanih stavki (" + label + ") je: " + std::to_string(count) + ". Obradite nalog...";
 }
@@ -48,7 +31,6 @@ ClosingOutcome CashCardClosing::BitBtn1Click(const ClosingRequest& request, Para
     voucher_.reset();
     stopped_ = false;
     if (request.start.nePrviPrvi) saveClosingStart(parameters, request.start);
-    SwitchGuard yearCheck(entry_, &VoucherEntry::setLineYearCheck, false, entry_.lineYearCheck());
 
     const std::vector<GeneratorSpec> generators = generatorsToRun(request.settings);
     size_t deposits = 0;
@@ -92,8 +74,12 @@ size_t CashCardClosing::generate(const GeneratorSpec& rule, const ClosingRequest
         return 0;
     }
     if (stopped_ || !openVoucher(request)) return rows.size();
-    SwitchGuard numbering(entry_, &VoucherEntry::setSkipCashDocNumbering, true, false);
-    for (const ClosingRow& row : rows) addPair(row, rule.keptSign, request);
+    // The lines are written at once, without the year check and the cash-document numbers (they are
+    // numbered when every generator has run).
+    std::vector<LineInput> lines;
+    for (const ClosingRow& row : rows) addPair(row, rule.keptSign, request, lines);
+    if (const EntryResult written = entry_.addLines(lines); !written && !written.message.empty())
+        prompt_.message(written.message);
     return rows.size();
 }
 
@@ -112,7 +98,8 @@ bool CashCardClosing::openVoucher(const ClosingRequest& request) {
     return true;
 }
 
-void CashCardClosing::addPair(const ClosingRow& row, int keptSign, const ClosingRequest& request) {
+void CashCardClosing::addPair(const ClosingRow& row, int keptSign, const ClosingRequest& request,
+                              std::vector<LineInput>& lines) {
     const double amount = keptSign > 0 ? row.saldo : -row.saldo;
     const auto line = [&](const std::string& dokument, const std::string& kontoid, long long partnerid, bool debit) {
         LineInput input;
@@ -122,7 +109,7 @@ void CashCardClosing::addPair(const ClosingRow& row, int keptSign, const Closing
         input.kontoid = kontoid;
         input.partnerid = partnerid;
         (debit ? input.duguje : input.potrazuje) = amount;
-        entry_.addLine(input);
+        lines.push_back(std::move(input));
     };
     // A debit balance comes into the cash desk, a credit balance goes out of it.
     if (request.settings.blagajna.generisati) line(kNovaTemeljnica, request.settings.blagajna.konto, 0, keptSign > 0);

@@ -4,6 +4,7 @@
 // the cash account, its lines numbered as cash documents and journals.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "journal/voucher_entry.h"
 #include "openitems/cash/closing_generators.h"
@@ -41,7 +42,8 @@ public:
 private:
     size_t generate(const GeneratorSpec& rule, const ClosingRequest& request);
     bool openVoucher(const ClosingRequest& request);
-    void addPair(const ClosingRow& row, int keptSign, const ClosingRequest& request);
+    // The row's cash-desk line (when the desk is generated) and its card's line.
+    void addPair(const ClosingRow& row, int keptSign, const ClosingRequest& request, std::vector<LineInput>& lines);
     void numberLines(const ClosingRequest& request);
 
     VoucherEntry& entry_;

@@ -23,11 +23,11 @@ constexpr const char* kZavrsnaKnjizenja = "završna knjiženja";
 
 double amountOf(long long cents) { return static_cast<double>(cents) / 100.0; }
 
-// Lines go into the open voucher through the entry, each dated with the voucher's date. A zero amount
-// makes no line; the first line the entry refuses stops the run (the entry has said why).
+// Lines for the open voucher, each dated with the voucher's date, written through the entry at once, all or
+// none. A zero amount makes no line.
 class VoucherLines {
 public:
-    VoucherLines(VoucherEntry& entry, Date datum) : entry_(entry), datum_(datum) {}
+    VoucherLines(VoucherEntry& entry, Date datum, UserPrompt& prompt) : entry_(entry), datum_(datum), prompt_(prompt) {}
 
     bool start(long long vnalid, const std::string& opis) {
         NewVoucher voucher;
@@ -43,15 +43,26 @@ public:
         add(kontoid, partnerid, 0, cents);
     }
     void add(const std::string& kontoid, long long partnerid, long long dugujeCents, long long potrazujeCents) {
-        if (failed_ || (dugujeCents == 0 && potrazujeCents == 0)) return;
+        if (dugujeCents == 0 && potrazujeCents == 0) return;
         LineInput line;
+        line.dokument = "";
+        line.opis = "";
         line.datum = datum_;
         line.kontoid = kontoid;
         line.partnerid = partnerid;
         line.duguje = amountOf(dugujeCents);
         line.potrazuje = amountOf(potrazujeCents);
-        if (entry_.addLine(line).ok()) ++added_;
-        else failed_ = true;
+        lines_.push_back(std::move(line));
+    }
+    // Writes the lines gathered; a refusal is said here.
+    void write() {
+        const EntryResult written = entry_.addLines(lines_);
+        if (written) {
+            added_ = static_cast<long long>(lines_.size());
+            return;
+        }
+        failed_ = true;
+        if (!written.message.empty()) prompt_.message(written.message);
     }
     long long added() const { return added_; }
     bool failed() const { return failed_; }
@@ -59,6 +70,8 @@ public:
 private:
     VoucherEntry& entry_;
     Date datum_;
+    UserPrompt& prompt_;
+    std::vector<LineInput> lines_;
     long long added_ = 0;
     bool failed_ = false;
 };
@@ -123,7 +136,7 @@ ClosingResult CardClosing::zatvaranjePrihodaIRashoda(const ClosingRequest& reque
     }
     if (cards.empty()) return say(kNemaKartica);
 
-    VoucherLines lines(entry_, request.datum);
+    VoucherLines lines(entry_, request.datum, prompt_);
     if (!lines.start(*request.vnalid, kZavrsnaKnjizenja)) return {};
     // Totals over every group, so that revenue or expense spread over several classes all reach the result.
     long long revenue = 0, expense = 0;
@@ -164,6 +177,7 @@ ClosingResult CardClosing::zatvaranjePrihodaIRashoda(const ClosingRequest& reque
         lines.debit(a.gubitak, expense - revenue);
     }
 
+    lines.write();
     return finished(lines.added(), lines.failed(),
                     "Broj generisanih stavki je: " + std::to_string(cards.size()) + ". Dovršite nalog...");
 }
@@ -203,12 +217,13 @@ ClosingResult CardClosing::zatvaranjaPDV(const ClosingRequest& request) {
     }
     if (offsets.empty()) return say(kNistaNijeGenerisano);
 
-    VoucherLines lines(entry_, request.datum);
+    VoucherLines lines(entry_, request.datum, prompt_);
     if (!lines.start(*request.vnalid, kZavrsnaKnjizenja)) return {};
     for (const Offset& offset : offsets) {
         lines.credit(offset.potrazivanje, offset.cents);
         lines.debit(offset.obaveza, offset.cents);
     }
+    lines.write();
     return finished(lines.added(), lines.failed(),
                     "Generisan nalog sa " + std::to_string(lines.added()) + " stavki. Dovršite nalog...");
 }
@@ -237,7 +252,7 @@ ClosingResult CardClosing::ostalaZatvaranja(const ClosingRequest& request) {
     }
     if (cards.empty()) return say(kNemaKartica);
 
-    VoucherLines lines(entry_, request.datum);
+    VoucherLines lines(entry_, request.datum, prompt_);
     if (!lines.start(*request.vnalid, "zatvaranje kartica,saldo < od " + trimmed(thresholdText(*threshold))))
         return {};
     const size_t udug = cards.requireColumn("udug"), upot = cards.requireColumn("upot");
@@ -252,6 +267,7 @@ ClosingResult CardClosing::ostalaZatvaranja(const ClosingRequest& request) {
         if (balance > 0) lines.credit(kontoid, balance, partnerid);
         else lines.debit(kontoid, -balance, partnerid);
     }
+    lines.write();
     return finished(lines.added(), lines.failed(),
                     "Broj generisanih stavki je: " + std::to_string(cards.size()) + ". Obradite nalog...");
 }

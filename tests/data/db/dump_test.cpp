@@ -84,6 +84,51 @@ TEST(Dump, RestoresAFileWrittenByMariadbDump) {
     std::remove(file.c_str());
 }
 
+std::string definition(db::Connection& c, const std::string& table) {
+    return c.query("show create table " + table).at(0, 1).asString();
+}
+
+// Secondary indexes are built after the rows; every table still comes back with its whole definition,
+// also when the restore stops in the middle of a table's rows.
+TEST(Dump, RestoredTablesKeepTheirWholeDefinition) {
+    test::ScratchDatabase source, ours, theirs, broken;
+    auto c = source.connect();
+    c.execute(
+        "create table o (id int primary key, a varchar(20), b int, key ia (a), unique key ub (b), key iab (a, b));"
+        "create table p (id int primary key, oid int, n int, key n (n),"
+        " constraint fk foreign key (oid) references o (id));"
+        "insert into o values (1,'x',1),(2,'y',2),(3,null,null); insert into p values (1,1,5),(2,3,null)");
+    const std::string o = definition(c, "o"), p = definition(c, "p"), sum = checksum(c, "o");
+
+    std::stringstream script;
+    db::dumpTables(c, source.name(), {"o", "p"}, script);
+    auto t = ours.connect();
+    db::restoreDump(t, script);
+    EXPECT_EQ(definition(t, "o"), o);
+    EXPECT_EQ(definition(t, "p"), p);
+    EXPECT_EQ(checksum(t, "o"), sum);
+
+    const auto params = test::serverParams();
+    const std::string file = ::testing::TempDir() + "/" + source.name() + "_keys.sql";
+    const std::string command = "mariadb-dump --no-defaults -h 127.0.0.1 -P " + std::to_string(params.port) +
+                                " -u root " + source.name() + " o p > " + file;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto m = theirs.connect();
+    std::ifstream in(file, std::ios::binary);
+    db::restoreDump(m, in);
+    EXPECT_EQ(definition(m, "o"), o);
+    EXPECT_EQ(definition(m, "p"), p);
+    EXPECT_EQ(checksum(m, "o"), sum);
+    std::remove(file.c_str());
+
+    // Right after the rows of o, while its indexes are still to come.
+    std::stringstream failing(script.str().substr(0, script.str().find("DROP TABLE IF EXISTS `p`")) +
+                              "INSERT INTO `o` VALUES (1,'z',9);\n");
+    auto b = broken.connect();
+    EXPECT_THROW(db::restoreDump(b, failing), db::DbError);
+    EXPECT_EQ(definition(b, "o"), o);
+}
+
 TEST(Script, RunsWithCommentsAndQuotedSemicolonsAndCollectsErrors) {
     test::ScratchDatabase scratch;
     auto c = scratch.connect();

@@ -48,7 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "DELIMITER ;;\ncreate trigger x before insert on t for each row begin set @a=1; end ;;\n"
                   "DELIMITER ;\nselect 1;",
                   {"create trigger x before insert on t for each row begin set @a=1; end", "select 1"}},
-        SplitCase{"only_comments", "-- nothing\n/* here */\n", {}}),
+        SplitCase{"only_comments", "-- nothing\n/* here */\n", {}},
+        SplitCase{"backslash_in_backticks_is_plain", "select `a\\b`, 'c\\\\'; select 2;",
+                  {"select `a\\b`, 'c\\\\'", "select 2"}},
+        SplitCase{"rows_of_a_dump",
+                  "INSERT INTO `t` VALUES (1,'a\\'b;',NULL,-2.50),(2,'--#/*','x''y',3)/* c */,(3,\"\",'',0);\n"
+                  "INSERT INTO `t` VALUES (4,'\\\\',5);",
+                  {"INSERT INTO `t` VALUES (1,'a\\'b;',NULL,-2.50),(2,'--#/*','x''y',3),(3,\"\",'',0)",
+                   "INSERT INTO `t` VALUES (4,'\\\\',5)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
 #include "data/catalogue/server_setup.h"
+#include "lifecycle/gui/tffmk_to_kelma.h"
 #include "lifecycle/gui/tform2.h"
 #include "lifecycle/structure/company_year_tables.h"
 #include "shell/startup/session.h"
@@ -53,6 +56,23 @@ TEST(Administration, EveryCodeTableButtonOpensItsEditor) {
         button->click();
         EXPECT_EQ(seen.toStdString(), title) << caption;
     }
+
+    QAction* fmk = nullptr;
+    for (QAction* action : window.actions())
+        if (action->text() == "FMK->KELMA") fmk = action;
+    ASSERT_NE(fmk, nullptr);
+    QString seen;
+    int target = 0;
+    QTimer::singleShot(200, [&] {
+        if (auto* import = qobject_cast<lifecycle::TFFMKtoKELMA*>(QApplication::activeModalWidget())) {
+            seen = import->windowTitle();
+            target = import->idFirmeKelma()->value();
+            import->close();
+        }
+    });
+    fmk->trigger();
+    EXPECT_EQ(seen.toStdString(), "Prenos podataka iz FMK u KELMA");
+    EXPECT_EQ(target, fid);
 }
 
 TEST(Administration, CreatesTheCompanyYearTablesAndKeepsTheirRows) {

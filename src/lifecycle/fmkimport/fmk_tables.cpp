@@ -1,0 +1,345 @@
+#include "lifecycle/fmkimport/fmk_tables.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/catalogue/identifiers.h"
+#include "data/db/connection.h"
+#include "data/db/error.h"
+#include "lifecycle/fmkimport/fmk_params.h"
+#include "lifecycle/fmkimport/fmk_source.h"
+#include "util/codepage.h"
+#include "util/numbers.h"
+#include "util/strings.h"
+#include "util/utf8.h"
+
+namespace tarvo::fmkimport {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kRowsPerInsert = 500;
+constexpr const char* kNalogOpis = "prenos FIN->Tarvo";
+
+std::string amount(double value) { return trimmed(formatFixed(2, 30, true, value)); }
+std::string dateValue(const std::optional<Date>& date) { return date ? sqlQuoted(formatIsoDate(*date)) : "NULL"; }
+
+// Codes and numbers as stored: no national letters are expected in them, so no 7-bit conversion applies.
+std::string plain(const FmkTable& table, const DbfRecord& record, std::string_view field) {
+    return trimmed(cp852ToUtf8(table.raw(record, field)));
+}
+
+// The rows one target table receives from one file, as SQL literals, checked against the columns' widths.
+class TargetRows {
+public:
+    TargetRows(FmkTableContext& context, std::string database, std::string table, std::vector<std::string> columns,
+               bool explicitIds)
+        : context_(context), table_(std::move(table)), qualified_(requireDatabaseName(database) + "." + table_),
+          columns_(std::move(columns)) {
+        const db::ResultSet widths = context.connection.query(
+            "select column_name,character_maximum_length from information_schema.columns where table_schema=" +
+            sqlQuoted(database) + " and table_name=" + sqlQuoted(table_) + " and character_maximum_length is not null");
+        for (const db::Row& row : widths.rows()) widths_[utf8Lower(row[0].asString())] = static_cast<size_t>(row[1].asInt());
+        if (explicitIds) {
+            columns_.insert(columns_.begin(), "id");
+            nextId_ = context.repeat ? 1 : context.connection.scalar("select ifnull(max(id),0)+1 from " + qualified_).asInt();
+        }
+    }
+
+    const std::string& qualified() const { return qualified_; }
+    // The id the next added row gets.
+    long long nextId() const { return nextId_; }
+
+    // A text for `column`; DbfError naming the record and field when the column cannot hold it.
+    std::string text(const FmkTable& source, const DbfRecord& record, std::string_view field, const std::string& column,
+                     const std::string& value) const {
+        const auto width = widths_.find(column);
+        if (width != widths_.end() && utf8Length(value) > width->second)
+            source.fault(record, field, "\"" + value + "\" je duže od " + std::to_string(width->second) +
+                                            " znakova (" + table_ + "." + column + ").");
+        return sqlQuoted(value);
+    }
+
+    void add(const std::vector<std::string>& values) {
+        std::string row = "(";
+        if (nextId_ > 0) row += std::to_string(nextId_++) + ",";
+        for (size_t i = 0; i < values.size(); ++i) row += (i ? "," : "") + values[i];
+        rows_.push_back(row + ")");
+    }
+    size_t size() const { return rows_.size(); }
+
+    void deleteAll() const {
+        context_.connection.execute("delete from " + qualified_);
+    }
+    void insert(bool ignoreDuplicates) const {
+        std::string head = std::string("insert ") + (ignoreDuplicates ? "ignore " : "") + "into " + qualified_ + "(";
+        for (size_t i = 0; i < columns_.size(); ++i) head += (i ? "," : "") + columns_[i];
+        head += ") values ";
+        for (size_t start = 0; start < rows_.size(); start += kRowsPerInsert) {
+            std::string sql = head;
+            for (size_t i = start; i < std::min(rows_.size(), start + kRowsPerInsert); ++i)
+                sql += (i > start ? "," : "") + rows_[i];
+            context_.connection.execute(sql);
+        }
+    }
+
+private:
+    FmkTableContext& context_;
+    std::string table_;
+    std::string qualified_;
+    std::vector<std::string> columns_;
+    std::map<std::string, size_t> widths_;
+    long long nextId_ = 0;
+    std::vector<std::string> rows_;
+};
+
+// Writes the tables in one transaction, each emptied first on a repeated import.
+void write(FmkTableContext& context, const std::vector<const TargetRows*>& tables, bool ignoreDuplicates = false) {
+    if (context.repeat && context.confirmEmptying && !context.confirmEmptying()) throw FmkCancelled{};
+    {
+        db::Transaction transaction(context.connection);
+        if (context.repeat)
+            for (const TargetRows* rows : tables) rows->deleteAll();
+        for (const TargetRows* rows : tables) rows->insert(ignoreDuplicates);
+        transaction.commit();
+    }
+    if (!context.repeat) return;
+    for (const TargetRows* rows : tables) {
+        try {
+            context.connection.execute("alter table " + rows->qualified() + " auto_increment=0");
+        } catch (const db::DbError&) {
+            // Only the next id's start; the rows are in.
+        }
+    }
+}
+
+// Runs one file's import; a file that cannot be read or written is logged and counted, the run goes on.
+bool takeOver(FmkTableContext& context, const std::string& file, const std::function<void()>& import) {
+    try {
+        import();
+        return true;
+    } catch (const DbfError& error) {
+        context.log(fileFailure(file, error.what()));
+    } catch (const db::DbError& error) {
+        context.log(fileFailure(file, error.serverMessage()));
+    } catch (const std::exception& error) {
+        context.log(fileFailure(file, error.what()));
+    }
+    ++context.failures;
+    return false;
+}
+
+// The codes of a table the import could not renew, as the table holds them, so that the vouchers still
+// find the partners and voucher types taken over before.
+std::map<std::string, long long> codesInTable(FmkTableContext& context, const std::string& database,
+                                              const std::string& table) {
+    std::map<std::string, long long> codes;
+    try {
+        const db::ResultSet rows = context.connection.query("select id2,id from " + requireDatabaseName(database) +
+                                                            "." + table + " where ifnull(id2,'')<>'' order by id");
+        for (const db::Row& row : rows.rows()) codes.emplace(trimmed(row[0].asString()), row[1].asInt());
+    } catch (const db::DbError& error) {
+        context.log(error.serverMessage());
+    }
+    return codes;
+}
+
+std::string taken(const fs::path& file, size_t rows) {
+    return "Preuzeto iz " + file.string() + ": " + std::to_string(rows) + " slogova";
+}
+
+void importKonto(FmkTableContext& context, const fs::path& file, const std::string& fin) {
+    const FmkTable source(file, {"id", "naz"}, context.kodnaStrana);
+    TargetRows konto(context, fin, "konto", {"id", "naziv"}, false);
+    for (const DbfRecord& record : source.records()) {
+        try {  // a single account that does not fit is left out, as a failing account insert is
+            konto.add({konto.text(source, record, "id", "id", plain(source, record, "id")),
+                       konto.text(source, record, "naz", "naziv", source.text(record, "naz"))});
+        } catch (const DbfError& error) {
+            context.log(std::string("GREŠKA!\n") + error.what());
+        }
+    }
+    write(context, {&konto}, true);
+    context.log(taken(file, konto.size()));
+}
+
+void importPartneri(FmkTableContext& context, const fs::path& file, const std::string& pr, CodeMaps& maps) {
+    const FmkTable source(file, {"id", "naz", "ptt", "mjesto", "adresa", "telefon", "fax", "ziror"},
+                          context.kodnaStrana);
+    TargetRows partner(context, pr, "partner", {"naziv", "pttbroj", "mjesto", "ulica", "telefon", "fax", "racun", "id2"},
+                       true);
+    std::map<std::string, long long> ids;
+    for (const DbfRecord& record : source.records()) {
+        const std::string id = source.text(record, "id");
+        ids.emplace(id, partner.nextId());
+        partner.add({partner.text(source, record, "naz", "naziv", source.text(record, "naz")),
+                     partner.text(source, record, "ptt", "pttbroj", plain(source, record, "ptt")),
+                     partner.text(source, record, "mjesto", "mjesto", source.text(record, "mjesto")),
+                     partner.text(source, record, "adresa", "ulica", source.text(record, "adresa")),
+                     partner.text(source, record, "telefon", "telefon", plain(source, record, "telefon")),
+                     partner.text(source, record, "fax", "fax", plain(source, record, "fax")),
+                     partner.text(source, record, "ziror", "racun", plain(source, record, "ziror")),
+                     partner.text(source, record, "id", "id2", id)});
+    }
+    write(context, {&partner});
+    maps.partneri = std::move(ids);
+    context.log(taken(file, partner.size()));
+}
+
+void importVrsteNaloga(FmkTableContext& context, const fs::path& file, const std::string& fin, CodeMaps& maps) {
+    const FmkTable source(file, {"id", "naz"}, context.kodnaStrana);
+    TargetRows vrstanal(context, fin, "vrstanal", {"opis", "id2"}, true);
+    std::map<std::string, long long> ids;
+    for (const DbfRecord& record : source.records()) {
+        const std::string id = source.text(record, "id");
+        ids.emplace(id, vrstanal.nextId());
+        vrstanal.add({vrstanal.text(source, record, "naz", "opis", source.text(record, "naz")),
+                      vrstanal.text(source, record, "id", "id2", id)});
+    }
+    write(context, {&vrstanal});
+    maps.vrsteNaloga = std::move(ids);
+    context.log(taken(file, vrstanal.size()));
+}
+
+void importArtikli(FmkTableContext& context, const fs::path& file, const std::string& pr) {
+    const FmkTable source(file, {"id", "naz", "jmj", "vpc", "mpc", "idtarifa"}, context.kodnaStrana);
+    TargetRows artikal(context, pr, "artikal", {"naziv", "mjera", "kat_br", "cijenabp", "cijena", "asortimanid"}, true);
+    for (const DbfRecord& record : source.records()) {
+        try {  // a failing article is logged and the next one follows
+            std::vector<std::string> values{
+                artikal.text(source, record, "naz", "naziv", source.text(record, "naz")),
+                artikal.text(source, record, "jmj", "mjera", source.text(record, "jmj")),
+                artikal.text(source, record, "id", "kat_br", source.text(record, "id")),
+                amount(source.number(record, "vpc")),
+                amount(source.number(record, "mpc")),
+                plain(source, record, "idtarifa") == "N0" ? "3" : "1"};
+            artikal.add(values);
+        } catch (const DbfError& error) {
+            context.log(std::string("GREŠKA!\n") + error.what());
+        }
+    }
+    write(context, {&artikal});
+    context.log(taken(file, artikal.size()));
+}
+
+}  // namespace
+
+std::string fileFailure(const std::string& file, const std::string& reason) {
+    return "GREŠKA PRI PREUZIMANJU " + file + "\n" + reason;
+}
+
+void importCodeTables(FmkTableContext& context, const fs::path& folder, const std::string& pr, const std::string& fin,
+                      CodeMaps& maps) {
+    const fs::path konto = findInsensitive(folder, {"KONTO.DBF"});
+    takeOver(context, konto.string(), [&] { importKonto(context, konto, fin); });
+    const fs::path partn = findInsensitive(folder, {"PARTN.DBF"});
+    if (!takeOver(context, partn.string(), [&] { importPartneri(context, partn, pr, maps); }))
+        maps.partneri = codesInTable(context, pr, "partner");
+    const fs::path tnal = findInsensitive(folder, {"TNAL.DBF"});
+    if (!takeOver(context, tnal.string(), [&] { importVrsteNaloga(context, tnal, fin, maps); }))
+        maps.vrsteNaloga = codesInTable(context, fin, "vrstanal");
+    const fs::path roba = findInsensitive(folder, {"ROBA.DBF"});
+    takeOver(context, roba.string(), [&] { importArtikli(context, roba, pr); });
+}
+
+void importVouchers(FmkTableContext& context, const fs::path& folder, const std::string& fin, const CodeMaps& maps) {
+    const fs::path nalogFile = findInsensitive(folder, {"NALOG.DBF"});
+    const fs::path subanFile = findInsensitive(folder, {"SUBAN.DBF"});
+    std::unique_ptr<FmkTable> nalozi, stavke;
+    takeOver(context, nalogFile.string(), [&] {
+        nalozi = std::make_unique<FmkTable>(nalogFile, std::vector<std::string>{"idvn", "brnal", "datnal", "dugbhd", "potbhd"},
+                                            context.kodnaStrana);
+    });
+    takeOver(context, subanFile.string(), [&] {
+        stavke = std::make_unique<FmkTable>(
+            subanFile,
+            std::vector<std::string>{"idvn", "brnal", "rbr", "brdok", "opis", "idkonto", "idpartner", "d_p", "iznosbhd",
+                                     "datdok"},
+            context.kodnaStrana);
+    });
+    if (!nalozi || !stavke) {
+        context.log("Nalozi i njihove stavke iz " + folder.string() + " nisu preuzeti: preuzimaju se samo zajedno.");
+        return;
+    }
+    takeOver(context, nalogFile.string() + ", " + subanFile.string(), [&] {
+        TargetRows nalog(context, fin, "nalog", {"vnalid", "oznaka", "opis", "datum", "ukdug", "ukpot"}, true);
+        TargetRows konnal(context, fin, "konnal",
+                          {"nalogid", "rbr", "dokument", "opis", "kontoid", "partnerid", "duguje", "potrazuje", "datum",
+                           "v1"},
+                          true);
+        std::map<std::pair<std::string, std::string>, long long> naloziPoBroju;
+        for (const DbfRecord& record : nalozi->records()) {
+            const std::string vrsta = nalozi->text(record, "idvn");
+            const std::string broj = plain(*nalozi, record, "brnal");
+            naloziPoBroju.emplace(std::pair(vrsta, broj), nalog.nextId());
+            const auto vnalid = maps.vrsteNaloga.find(vrsta);
+            nalog.add({std::to_string(vnalid != maps.vrsteNaloga.end() ? vnalid->second : 0),
+                       nalog.text(*nalozi, record, "brnal", "oznaka", broj), sqlQuoted(kNalogOpis),
+                       dateValue(nalozi->date(record, "datnal")), amount(nalozi->number(record, "dugbhd")),
+                       amount(nalozi->number(record, "potbhd"))});
+        }
+        size_t bezNaloga = 0, bezPartnera = 0;
+        for (const DbfRecord& record : stavke->records()) {
+            const auto nalogid = naloziPoBroju.find({stavke->text(record, "idvn"), plain(*stavke, record, "brnal")});
+            bezNaloga += nalogid == naloziPoBroju.end();
+            const std::string partner = stavke->text(record, "idpartner");
+            const auto partnerid = maps.partneri.find(partner);
+            bezPartnera += !partner.empty() && partnerid == maps.partneri.end();
+            const double iznos = stavke->number(record, "iznosbhd");
+            const bool duguje = trimmed(stavke->raw(record, "d_p")) == "1";
+            konnal.add({std::to_string(nalogid != naloziPoBroju.end() ? nalogid->second : 0),
+                        std::to_string(stavke->integer(record, "rbr")),
+                        konnal.text(*stavke, record, "brdok", "dokument", stavke->text(record, "brdok")),
+                        konnal.text(*stavke, record, "opis", "opis", stavke->text(record, "opis")),
+                        konnal.text(*stavke, record, "idkonto", "kontoid", plain(*stavke, record, "idkonto")),
+                        std::to_string(partnerid != maps.partneri.end() ? partnerid->second : 0),
+                        amount(duguje ? iznos : 0), amount(duguje ? 0 : iznos),
+                        dateValue(stavke->date(record, "datdok")), "\"\""});
+        }
+        write(context, {&nalog, &konnal});
+        context.log(taken(nalogFile, nalog.size()));
+        context.log(taken(subanFile, konnal.size()));
+        if (bezNaloga > 0)
+            context.log("UPOZORENJE: " + std::to_string(bezNaloga) + " stavki iz " + subanFile.string() +
+                        " nema svoj nalog u " + nalogFile.string() + ".");
+        if (bezPartnera > 0)
+            context.log("UPOZORENJE: " + std::to_string(bezPartnera) + " stavki iz " + subanFile.string() +
+                        " ima šifru partnera koja nije preuzeta.");
+    });
+}
+
+void importParameters(FmkTableContext& context, const fs::path& folder, const std::string& pr, const std::string& ex,
+                      int company, int godina) {
+    const fs::path file = findInsensitive(folder, {"PARAMS.DBF"});
+    takeOver(context, file.string(), [&] {
+        const FmkTable params(file, {"fvar", "fv", "rbr"}, context.kodnaStrana);
+        const std::optional<std::string> naziv = joinedParameter(params, kNazivFirme);
+        const std::string parametar = requireDatabaseName(pr) + ".parametar";
+        auto upsert = [&](const char* key, const std::string& value) {
+            context.connection.execute("insert into " + parametar + "(id,value) values(" + sqlQuoted(key) + "," +
+                                       sqlQuoted(value) + ") on duplicate key update value=" + sqlQuoted(value));
+        };
+        try {
+            if (naziv && !naziv->empty()) {
+                if (utf8Length(*naziv) > 60)
+                    throw DbfError("Naziv firme \"" + *naziv + "\" je duži od 60 znakova.");
+                upsert("imeFirme", *naziv);
+                context.connection.execute("insert into " + requireDatabaseName(ex) + ".firma(id,naziv,tgodina) values(" +
+                                           std::to_string(company) + "," + sqlQuoted(*naziv) + "," +
+                                           std::to_string(godina) + ") on duplicate key update naziv=" +
+                                           sqlQuoted(*naziv));
+            }
+            upsert("godinaRada", std::to_string(godina));
+        } catch (const std::runtime_error& error) {
+            ++context.failures;
+            context.log(std::string("GREŠKA! AŽURIRANJE PARAMETARA...\n") + error.what());
+            return;
+        }
+        context.log("Preuzeto iz " + file.string() + ": naziv firme \"" + naziv.value_or("") + "\", godina " +
+                    std::to_string(godina));
+    });
+}
+
+}  // namespace tarvo::fmkimport

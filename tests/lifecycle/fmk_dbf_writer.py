@@ -1,0 +1,35 @@
+"""Writes DBF tables for the import tests: reads a JSON list of tables from the file named by the argument.
+
+Each table: {"path": ..., "fields": "ID C(7); NAZ C(57)", "codepage": "cp852", "records": [[...], ...]};
+every value is a text; a date field takes "YYYYMMDD", a number field digits, "" is blank.
+"""
+import datetime
+import json
+import os
+import sys
+
+import dbf
+
+
+def value(field_type, item):
+    if field_type == 'D':
+        return datetime.date(int(item[:4]), int(item[4:6]), int(item[6:8])) if item else None
+    if field_type == 'N':
+        return float(item) if item else None
+    return item
+
+
+def main():
+    with open(sys.argv[1], encoding='utf-8') as source:
+        tables = json.load(source)
+    for spec in tables:
+        os.makedirs(os.path.dirname(spec['path']), exist_ok=True)
+        table = dbf.Table(spec['path'], spec['fields'], codepage=spec['codepage'], dbf_type='db3')
+        table.open(dbf.READ_WRITE)
+        types = [field.split()[1][0] for field in spec['fields'].split(';')]
+        for record in spec['records']:
+            table.append(tuple(value(t, item) for t, item in zip(types, record)))
+        table.close()
+
+
+main()
