@@ -4,6 +4,7 @@
 
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 
 namespace tarvo {
 namespace {
@@ -13,13 +14,16 @@ void say(const std::function<void(const std::string&)>& sink, const std::string&
 }
 
 void replaceIn(db::Connection& connection, const std::vector<CopyStatement>& statements) {
-    db::Transaction transaction(connection);
-    for (const CopyStatement& statement : statements) {
-        const unsigned long long changed = connection.execute(statement.sql);
-        if (statement.mustChangeRows && changed == 0)
-            throw std::runtime_error("Nijedan red nije upisan: " + statement.sql);
-    }
-    transaction.commit();
+    db::runTransaction(
+        connection,
+        [&] {
+            for (const CopyStatement& statement : statements) {
+                const unsigned long long changed = connection.execute(statement.sql);
+                if (statement.mustChangeRows && changed == 0)
+                    throw std::runtime_error("Nijedan red nije upisan: " + statement.sql);
+            }
+        },
+        {.isolation = db::Isolation::ServerDefault});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/schema/creation.h"
 #include "journal/dataset_reload.h"
 #include "journal/field_values.h"
@@ -186,7 +187,7 @@ EntryResult VoucherEntry::refusal(const std::string& text) {
 }
 
 // A new header gets an id above the books' highest; two workstations taking the same id at once make the
-// second insert fail on the key, and it takes the next one.
+// second insert fail on the key (or, on two nodes of a cluster, fail certification), and it takes the next one.
 void VoucherEntry::saveHeader() {
     if (header().state() != db::Dataset::State::Insert || !header().field("id").isNull()) {
         header().post();
@@ -199,7 +200,7 @@ void VoucherEntry::saveHeader() {
             header().post();
             return;
         } catch (const db::DbError& error) {
-            if (error.code() != kDuplicateKey || attempt == 3) throw;
+            if ((error.code() != kDuplicateKey && error.code() != db::kDeadlockError) || attempt == 3) throw;
         }
     }
 }

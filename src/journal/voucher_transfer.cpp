@@ -1,5 +1,7 @@
 #include "journal/voucher_transfer.h"
 
+#include <utility>
+
 #include "data/db/connection.h"
 #include "data/db/retrying_transaction.h"
 #include "data/schema/creation.h"
@@ -54,9 +56,13 @@ std::string recomputeTotalsSql(const std::string& database, std::string_view idL
 TransferOutcome writeVoucherToBooks(db::Connection& connection, const VoucherCopies& copies, long long id,
                                     WriteOptions options) {
     const std::string n = std::to_string(id);
+    bool rerun = false;
     return db::runTransaction(connection, [&] {
+        const bool again = std::exchange(rerun, true);
         const std::optional<std::string> owner = lockWorkingHeader(connection, copies, n);
-        if (!owner) return TransferOutcome::MissingSource;
+        // A commit cut off with its server may have been done: the voucher is then in the books already.
+        if (!owner) return again && lockHeader(connection, copies.books, n) ? TransferOutcome::Done
+                                                                           : TransferOutcome::MissingSource;
         if (*owner != copies.books) return TransferOutcome::OtherOwner;
         connection.execute(recomputeTotalsSql(copies.work, n));
         if (options.requireBalanced) {
@@ -70,7 +76,7 @@ TransferOutcome writeVoucherToBooks(db::Connection& connection, const VoucherCop
         copyLines(connection, copies.work, copies.books, n);
         if (options.removeWorkingCopy) removeVoucher(connection, copies.work, n);
         return TransferOutcome::Done;
-    });
+    }, {.rerunsAfterLostCommit = true});
 }
 
 TransferOutcome copyVoucherToWorking(db::Connection& connection, const VoucherCopies& copies, long long id) {
@@ -85,7 +91,7 @@ TransferOutcome copyVoucherToWorking(db::Connection& connection, const VoucherCo
                            ownerLiteral(connection, copies) + " from " + copies.books + ".nalog where id=" + n);
         copyLines(connection, copies.books, copies.work, n);
         return TransferOutcome::Done;
-    });
+    }, {.rerunsAfterLostCommit = true});
 }
 
 void deleteVoucherEverywhere(db::Connection& connection, const VoucherCopies& copies, long long id) {
@@ -93,7 +99,7 @@ void deleteVoucherEverywhere(db::Connection& connection, const VoucherCopies& co
     db::runTransaction(connection, [&] {
         removeVoucher(connection, copies.books, n);
         if (lockWorkingHeader(connection, copies, n) == copies.books) removeVoucher(connection, copies.work, n);
-    });
+    }, {.rerunsAfterLostCommit = true});
 }
 
 std::optional<std::string> workingVoucherOwner(db::Connection& connection, const VoucherCopies& copies, long long id) {

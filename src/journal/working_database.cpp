@@ -2,6 +2,7 @@
 
 #include "data/catalogue/identifiers.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "journal/voucher_transfer.h"
 #include "util/amounts.h"
 #include "util/sqltext.h"
@@ -70,10 +71,13 @@ void TDMlokalni::setLookupTables(const db::Dataset& konto, const db::Dataset& pa
 
 void TDMlokalni::brisiDokument(long long id) {
     const std::string n = std::to_string(id);
-    db::Transaction transaction(connection_);
-    connection_.execute("delete from " + database_ + ".nalog where id=" + n);
-    connection_.execute("delete from " + database_ + ".konnal where nalogid=" + n);
-    transaction.commit();
+    db::runTransaction(
+        connection_,
+        [&] {
+            connection_.execute("delete from " + database_ + ".nalog where id=" + n);
+            connection_.execute("delete from " + database_ + ".konnal where nalogid=" + n);
+        },
+        {.isolation = db::Isolation::ServerDefault});
 }
 
 bool TDMlokalni::RekalkUkupno(const std::string& id) {
@@ -92,10 +96,13 @@ void TDMlokalni::addToTotals(long long id, double duguje, double potrazuje) {
 }
 
 void TDMlokalni::obrisiSvePripreme() {
-    db::Transaction transaction(connection_);
-    connection_.execute("delete from " + database_ + ".konnal");
-    connection_.execute("delete from " + database_ + ".nalog");
-    transaction.commit();
+    db::runTransaction(
+        connection_,
+        [&] {
+            connection_.execute("delete from " + database_ + ".konnal");
+            connection_.execute("delete from " + database_ + ".nalog");
+        },
+        {.isolation = db::Isolation::ServerDefault});
 }
 
 }  // namespace tarvo

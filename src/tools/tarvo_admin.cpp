@@ -14,6 +14,7 @@
 #include "lifecycle/demo/demo_books.h"
 #include "tools/admin_archive.h"
 #include "tools/admin_autopost.h"
+#include "tools/admin_cluster.h"
 #include "tools/admin_bank.h"
 #include "tools/admin_assets.h"
 #include "tools/admin_cash.h"
@@ -50,6 +51,7 @@ int usage() {
     std::fputs(tarvo::admin::kAssetsUsage, stderr);
     std::fputs(tarvo::admin::kOpenItemsUsage, stderr);
     std::fputs(tarvo::admin::kAutopostUsage, stderr);
+    std::fputs(tarvo::admin::kClusterUsage, stderr);
     std::fputs(tarvo::admin::kImportFmkUsage, stderr);
     std::fputs(tarvo::admin::kStructureUsage, stderr);
     std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
         if (args[0] == "restore") return tarvo::admin::restoreCommand({args.begin() + 1, args.end()});
         if (args[0] == "assets") return tarvo::admin::assetsCommand({args.begin() + 1, args.end()});
         if (args[0] == "autopost") return tarvo::admin::autopostCommand({args.begin() + 1, args.end()});
+        if (args[0] == "cluster") return tarvo::admin::clusterCommand({args.begin() + 1, args.end()});
         if (args[0] == "scheme-install") return tarvo::admin::schemeInstallCommand({args.begin() + 1, args.end()});
         if (args[0] == "import-fmk") return tarvo::admin::importFmkCommand({args.begin() + 1, args.end()});
         if (args[0] == "structure") return tarvo::admin::structureCommand({args.begin() + 1, args.end()});

@@ -5,117 +5,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <functional>
-#include <memory>
 #include <vector>
 
-#include "data/db/dataset.h"
-#include "data/schema/creation.h"
 #include "data/schema/table_definitions.h"
-#include "journal/voucher_entry.h"
-#include "journal/working_database.h"
 #include "test_server.h"
-#include "util/user_prompt.h"
+#include "workstation.h"
 
 using namespace tarvo;
 
 namespace {
 
-constexpr int kYear = 2024;
-constexpr Date kToday{std::chrono::year(2024), std::chrono::month(3), std::chrono::day(15)};
+using test::exitStatus;
+using test::spawn;
 
-// One workstation with one company year open.
-struct Workstation {
+// A workstation on the test server.
+struct Workstation : test::Workstation {
     Workstation(const std::string& work, const std::string& pr, const std::string& books)
-        : fin(test::connect(books)),
-          working(prompt, work),
-          konto(db::Dataset::query(fin, "select * from " + books + ".konto")),
-          partner(db::Dataset::query(fin, "select * from " + pr + ".partner")),
-          vrstanal(db::Dataset::query(fin, "select * from " + books + ".vrstanal")) {
-        konto.open();
-        partner.open();
-        vrstanal.open();
-        if (!working.srediKonekciju(test::serverParams())) throw std::runtime_error("no working connection");
-        working.setLookupTables(konto, partner, vrstanal);
-        working.otvoriTabele();
-        entry = std::make_unique<VoucherEntry>(working, fin, BooksNames{books, pr, "", ""}, kYear, JournalSettings{},
-                                               prompt);
-        entry->setToday([] { return kToday; });
-    }
-
-    // A voucher typed and left open; its id, or 0 when something failed.
-    long long open(double amount) {
-        NewVoucher voucher;
-        voucher.vnalid = 11;
-        voucher.datum = kToday;
-        voucher.opis = "novi";
-        if (!entry->startVoucher(voucher).ok()) return 0;
-        for (LineInput line : {lineOf("2000", amount, 0), lineOf("6000", 0, amount)})
-            if (!entry->addLine(line).ok()) return 0;
-        return entry->voucherId().value_or(0);
-    }
-    static LineInput lineOf(const std::string& konto, double duguje, double potrazuje) {
-        LineInput line;
-        line.kontoid = konto;
-        line.duguje = duguje;
-        line.potrazuje = potrazuje;
-        return line;
-    }
-    // "Ispravi" of a posted voucher, a changed description, and posting again.
-    bool correct(long long id) {
-        return entry->Ispravi1Click([id] { return std::optional<long long>(id); }).ok() &&
-               entry->setHeaderField("opis", db::Value("ispravljen")) && entry->BitBtn4Click().ok() &&
-               entry->Auriraj1Click().ok();
-    }
-    void reportMessages() const {
-        for (const std::string& message : prompt.messages) std::fprintf(stderr, "[%d] %s\n", getpid(), message.c_str());
-    }
-
-    db::Connection fin;
-    ScriptedPrompt prompt;
-    TDMlokalni working;
-    db::Dataset konto;
-    db::Dataset partner;
-    db::Dataset vrstanal;
-    std::unique_ptr<VoucherEntry> entry;
+        : test::Workstation(test::serverParams(), work, pr, books) {}
 };
-
-// A child process that waits at the gate, runs `body` and exits with the number of failures it counted.
-pid_t spawn(int gate, const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child != 0) return child;
-    char go = 0;
-    if (read(gate, &go, 1) != 1) _exit(100);
-    int failures = 100;
-    try {
-        failures = body();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "[%d] %s\n", getpid(), error.what());
-    }
-    _exit(failures > 100 ? 100 : failures);
-}
-
-int exitStatus(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class Workstations : public ::testing::Test {
 protected:
     Workstations() : admin(test::connect()) {
-        for (const auto* books : {&books1, &books2}) {
-            db::Connection c = books->connect();
-            for (const char* table : {"konto", "vrstanal", "nalog", "konnal"}) c.execute(tableDefinition(table));
-            c.execute("insert into vrstanal (id, opis, id2) values (11,'izlazne fakture','IF')");
-            c.execute("insert into konto (id, naziv) values ('2000','Žiro račun'),('6000','Prihodi')");
-        }
-        db::Connection c = pr.connect();
-        c.execute(tableDefinition("partner"));
-        db::Connection w = work.connect();
-        for (const char* table : {"nalog", "konnal"}) w.execute(tableDefinition(table));
-        addWorkingOwnerColumn(w, work.name());
+        test::createWorkstationTables(admin, work.name(), pr.name(), books1.name());
+        db::Connection c = books2.connect();
+        for (const char* table : {"konto", "vrstanal", "nalog", "konnal"}) c.execute(tableDefinition(table));
+        c.execute("insert into vrstanal (id, opis, id2) values (11,'izlazne fakture','IF')");
+        c.execute("insert into konto (id, naziv) values ('2000','Žiro račun'),('6000','Prihodi')");
     }
     long long count(const std::string& sql) { return admin.scalar(sql).asInt(); }
 

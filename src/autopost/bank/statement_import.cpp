@@ -6,6 +6,7 @@
 #include "autopost/bank/camt053_reader.h"
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
+#include "data/db/retrying_transaction.h"
 #include "util/amounts.h"
 #include "util/files.h"
 #include "util/numbers.h"
@@ -161,44 +162,48 @@ ImportReport importStatements(db::Connection& connection, const ImportTarget& ta
             throw StatementImportError("Izvod br. " + s.broj + " je u datoteci dva puta: ništa nije uvezeno.");
     }
 
-    ImportReport report;
-    report.suspenseKonto = target.suspenseKonto;
-    db::Transaction transaction(connection);
-    const Dictionaries dictionaries(connection, ex, target.fid);
-    const long long racunfirmaId = companyAccount(connection, ex, target, statements);
-    std::optional<long long> suspense;
-    for (std::size_t i = 0; i < statements.size(); ++i) {
-        const BankStatement& s = statements[i];
-        refuseDuplicate(connection, ex, racunfirmaId, s, prints[i]);
-        const Date datum = *s.effectiveDate();
-        const std::string vlasnik = trimmed(s.broj + " " + s.vlasnik);
-        connection.execute("insert into " + ex + ".izvod (datum, status, racunfirma_id, vlasnik, godina, oznaka, otisak,"
-                           " pocetnostanje, krajnjestanje) values (" + sqlDateLiteral(datum) + ",\"ceka na obradu\"," +
-                           std::to_string(racunfirmaId) + "," + literal(utf8Substr(vlasnik, 0, 160)) + "," +
-                           std::to_string(static_cast<int>(datum.year())) + "," + literal(s.oznaka) + "," +
-                           literal(prints[i]) + "," + optionalAmount(s.pocetnoStanje) + "," +
-                           optionalAmount(s.krajnjeStanje) + ")");
-        const long long izvodId = static_cast<long long>(connection.lastInsertId());
-        report.izvodIds.push_back(izvodId);
-        for (const StatementTransaction& t : s.transakcije) {
-            const std::optional<long long> partner = dictionaries.partnerOf(t);
-            std::optional<long long> account = dictionaries.accountOf(t);
-            if (!partner && !account) {
-                if (!suspense) suspense = suspenseRule(connection, ex, target);
-                account = suspense;
-                report.unknown.push_back({s.broj, t.datum, t.duguje - t.potrazuje, t.naziv, t.racun, t.opis});
+    // Another workstation's import may hold the same rows: a deadlock or a certification failure runs it again.
+    return db::runTransaction(
+        connection,
+        [&] {
+            ImportReport report;
+            report.suspenseKonto = target.suspenseKonto;
+            const Dictionaries dictionaries(connection, ex, target.fid);
+            const long long racunfirmaId = companyAccount(connection, ex, target, statements);
+            std::optional<long long> suspense;
+            for (std::size_t i = 0; i < statements.size(); ++i) {
+                const BankStatement& s = statements[i];
+                refuseDuplicate(connection, ex, racunfirmaId, s, prints[i]);
+                const Date datum = *s.effectiveDate();
+                const std::string vlasnik = trimmed(s.broj + " " + s.vlasnik);
+                connection.execute("insert into " + ex + ".izvod (datum, status, racunfirma_id, vlasnik, godina, oznaka, otisak,"
+                                   " pocetnostanje, krajnjestanje) values (" + sqlDateLiteral(datum) + ",\"ceka na obradu\"," +
+                                   std::to_string(racunfirmaId) + "," + literal(utf8Substr(vlasnik, 0, 160)) + "," +
+                                   std::to_string(static_cast<int>(datum.year())) + "," + literal(s.oznaka) + "," +
+                                   literal(prints[i]) + "," + optionalAmount(s.pocetnoStanje) + "," +
+                                   optionalAmount(s.krajnjeStanje) + ")");
+                const long long izvodId = static_cast<long long>(connection.lastInsertId());
+                report.izvodIds.push_back(izvodId);
+                for (const StatementTransaction& t : s.transakcije) {
+                    const std::optional<long long> partner = dictionaries.partnerOf(t);
+                    std::optional<long long> account = dictionaries.accountOf(t);
+                    if (!partner && !account) {
+                        if (!suspense) suspense = suspenseRule(connection, ex, target);
+                        account = suspense;
+                        report.unknown.push_back({s.broj, t.datum, t.duguje - t.potrazuje, t.naziv, t.racun, t.opis});
+                    }
+                    connection.execute("insert into " + ex + ".transakcija (izvod_id, datum, duguje, potrazuje, rjecnik_konta_id,"
+                                       " rjecnik_partnera_id, racun, naziv, opis, referenca) values (" +
+                                       std::to_string(izvodId) + "," + sqlDateLiteral(t.datum) + "," + amount(t.duguje) + "," +
+                                       amount(t.potrazuje) + "," + nullableId(account) + "," + nullableId(partner) + "," +
+                                       literal(utf8Substr(t.racun, 0, 34)) + "," + literal(utf8Substr(t.naziv, 0, 140)) + "," +
+                                       literal(utf8Substr(t.opis, 0, 255)) + "," + literal(utf8Substr(t.referenca, 0, 60)) + ")");
+                    ++report.transactions;
+                }
             }
-            connection.execute("insert into " + ex + ".transakcija (izvod_id, datum, duguje, potrazuje, rjecnik_konta_id,"
-                               " rjecnik_partnera_id, racun, naziv, opis, referenca) values (" +
-                               std::to_string(izvodId) + "," + sqlDateLiteral(t.datum) + "," + amount(t.duguje) + "," +
-                               amount(t.potrazuje) + "," + nullableId(account) + "," + nullableId(partner) + "," +
-                               literal(utf8Substr(t.racun, 0, 34)) + "," + literal(utf8Substr(t.naziv, 0, 140)) + "," +
-                               literal(utf8Substr(t.opis, 0, 255)) + "," + literal(utf8Substr(t.referenca, 0, 60)) + ")");
-            ++report.transactions;
-        }
-    }
-    transaction.commit();
-    return report;
+            return report;
+        },
+        {.isolation = db::Isolation::ServerDefault});
 }
 
 ImportReport importStatementFile(db::Connection& connection, const ImportTarget& target,

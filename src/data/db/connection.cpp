@@ -1,6 +1,9 @@
 #include "data/db/connection.h"
 
 #include <mysql.h>
+#include <poll.h>
+
+#include <mutex>
 
 #include "data/db/error.h"
 
@@ -63,13 +66,39 @@ struct ResultGuard {
     ~ResultGuard() { if (result) mysql_free_result(result); }
 };
 
+std::mutex& failoverMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+FailoverListener& failoverListener() {
+    static FailoverListener listener;
+    return listener;
+}
+
+void tellFailover(const std::string& message) {
+    std::lock_guard lock(failoverMutex());
+    if (failoverListener()) failoverListener()(message);
+}
+
+std::string serverName(const ConnectionParams& server) {
+    return server.port == 0 ? server.host : server.host + ":" + std::to_string(server.port);
+}
+
 }  // namespace
+
+bool isConnectionLost(unsigned errorCode) { return errorCode == 2006 || errorCode == 2013 || errorCode == 1047; }
+
+void setFailoverListener(FailoverListener listener) {
+    std::lock_guard lock(failoverMutex());
+    failoverListener() = std::move(listener);
+}
 
 Connection::~Connection() { close(); }
 
 Connection::Connection(Connection&& other) noexcept
     : handle_(other.handle_), params_(std::move(other.params_)), password_(std::move(other.password_)),
-      affected_(other.affected_) {
+      affected_(other.affected_), server_(other.server_) {
     other.handle_ = nullptr;
 }
 
@@ -80,12 +109,88 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         params_ = std::move(other.params_);
         password_ = std::move(other.password_);
         affected_ = other.affected_;
+        server_ = other.server_;
         other.handle_ = nullptr;
     }
     return *this;
 }
 
+std::vector<ConnectionParams> serversOf(const ConnectionParams& params) {
+    if (params.host.find(',') == std::string::npos) return {params};
+    std::vector<ConnectionParams> servers;
+    size_t start = 0;
+    while (start <= params.host.size()) {
+        size_t end = params.host.find(',', start);
+        if (end == std::string::npos) end = params.host.size();
+        std::string entry = params.host.substr(start, end - start);
+        start = end + 1;
+        entry.erase(0, entry.find_first_not_of(' '));
+        entry.erase(entry.find_last_not_of(' ') + 1);
+        if (entry.empty()) continue;
+        ConnectionParams server = params;
+        server.host = entry;
+        // One colon only: an IPv6 address keeps its colons and takes the common port.
+        const size_t colon = entry.find(':');
+        const std::string port = colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+        if (colon != std::string::npos && entry.find(':', colon + 1) == std::string::npos && !port.empty() &&
+            port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos) {
+            server.host = entry.substr(0, colon);
+            server.port = static_cast<unsigned>(std::stoul(port));
+        }
+        servers.push_back(std::move(server));
+    }
+    return servers;
+}
+
 void Connection::open(const ConnectionParams& params) {
+    if (params.host.find(',') == std::string::npos) return openServer(params);
+    openFrom(params, 0);
+}
+
+void Connection::openFrom(const ConnectionParams& params, size_t first) {
+    const std::vector<ConnectionParams> servers = serversOf(params);
+    DbError last("Lista servera je prazna: " + params.host);
+    for (size_t tried = 0; tried < servers.size(); ++tried) {
+        const size_t index = (first + tried) % servers.size();
+        try {
+            openServer(servers[index]);
+            // Later sessions opened from these parameters get the whole list again.
+            params_ = params;
+            server_ = index;
+            return;
+        } catch (const DbError& error) {
+            if (error.code() == 1045 || error.code() == 1698) throw;
+            last = error;
+        }
+    }
+    throw last;
+}
+
+bool Connection::isHostList() const { return params_.host.find(',') != std::string::npos; }
+
+void Connection::reconnect() {
+    const std::vector<ConnectionParams> servers = serversOf(params_);
+    const std::string left = server_ < servers.size() ? serverName(servers[server_]) : params_.host;
+    const ConnectionParams params = params_;
+    close();
+    openFrom(params, server_ + 1);
+    tellFailover("Veza sa serverom " + left + " je prekinuta; rad se nastavlja preko servera " +
+                 serverName(servers[server_]) + ".");
+}
+
+bool Connection::inTransaction() const {
+    unsigned status = 0;
+    mariadb_get_infov(handle_, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    return status & SERVER_STATUS_IN_TRANS;
+}
+
+// Between statements the server sends nothing: anything to read, or a hang-up, is the session's end.
+bool Connection::closedByServer() const {
+    pollfd socket{static_cast<int>(mysql_get_socket(handle_)), POLLIN | POLLRDHUP, 0};
+    return poll(&socket, 1, 0) > 0 && socket.revents != 0;
+}
+
+void Connection::openServer(const ConnectionParams& params) {
     close();
     std::string lastError = "Nema lozinke za prijavu na server";
     unsigned lastCode = 0;
@@ -139,8 +244,21 @@ void Connection::fail(std::string_view sql) const {
 }
 
 void Connection::sendQuery(std::string_view sql) {
-    MYSQL* handle = require();
-    if (mysql_real_query(handle, sql.data(), sql.size()) != 0) fail(sql);
+    if (!handle_ && isHostList()) reconnect();
+    require();
+    if (isHostList() && !inTransaction() && closedByServer()) reconnect();
+    if (mysql_real_query(handle_, sql.data(), sql.size()) == 0) return;
+    const unsigned code = mysql_errno(handle_);
+    const DbError error(mysql_error(handle_), std::string(sql), code);
+    // Outside a transaction the next statement goes to another server; whether this one ran is unknown,
+    // so it is reported rather than sent again.
+    if (isConnectionLost(code) && isHostList() && !inTransaction()) {
+        try {
+            reconnect();
+        } catch (const DbError&) {
+        }
+    }
+    throw error;
 }
 
 void Connection::drainResults(std::string_view sql) {

@@ -22,6 +22,19 @@ struct ConnectionParams {
     unsigned readTimeout = 0;           // seconds to wait for any answer; 0: as long as it takes
 };
 
+// The servers a host names: one, or a list "host1,host2:3307,..." tried in order, where a server
+// without a port takes `params.port`. Every entry returned names one server.
+std::vector<ConnectionParams> serversOf(const ConnectionParams& params);
+
+// Whether a failure means the server no longer serves this session: the connection is gone (2006, 2013),
+// or a cluster node left the cluster's primary component (1047) and refuses work until it is back.
+bool isConnectionLost(unsigned errorCode);
+
+// Told, with a message for the user, whenever a session of a host list moved to another server. The
+// window shows it in its status bar; it may be called from any thread.
+using FailoverListener = std::function<void(const std::string& message)>;
+void setFailoverListener(FailoverListener listener);
+
 // One session with the server. Every session uses utf8mb4 and the lenient SQL mode the stored SQL is written for.
 class Connection {
 public:
@@ -33,9 +46,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Tries the passwords in order; throws DbError with the last server message when none works.
+    // Tries the passwords in order; throws DbError with the last server message when none works. Of a host
+    // list the first server that answers is taken; one that answers but refuses the login ends the search.
     void open(const ConnectionParams& params);
     void close();
+    // Of a host list, the servers after the present one are tried in turn (then the ones before it), the
+    // selected database kept; throws DbError when none answers. Between transactions this happens on its
+    // own when the server closed the session; a transaction cut in the middle is the caller's to rerun.
+    void reconnect();
+    bool isHostList() const;
     bool isOpen() const { return handle_ != nullptr; }
     const ConnectionParams& params() const { return params_; }
     // The password the server accepted.
@@ -71,6 +90,10 @@ public:
     void rollback() { execute("rollback"); }
 
 private:
+    void openServer(const ConnectionParams& params);
+    void openFrom(const ConnectionParams& params, size_t first);
+    bool inTransaction() const;
+    bool closedByServer() const;
     st_mysql* require() const;
     void sendQuery(std::string_view sql);
     void drainResults(std::string_view sql);
@@ -80,6 +103,7 @@ private:
     ConnectionParams params_;
     std::string password_;
     unsigned long long affected_ = 0;
+    size_t server_ = 0;  // of a host list, the index of the server in use
 };
 
 // Rolls back on scope exit unless committed.

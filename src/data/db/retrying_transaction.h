@@ -1,6 +1,8 @@
 #pragma once
 // Several workstations write the same tables. When two transactions wait for each other the server rolls
-// one of them back whole ("Deadlock found when trying to get lock"); that one can simply run again.
+// one of them back whole ("Deadlock found when trying to get lock"); that one can simply run again. A
+// cluster node answers the same when another node committed a conflicting write first (a certification
+// failure). A transaction cut off with its server is rerun on the next server of a host list.
 #include <chrono>
 #include <thread>
 #include <type_traits>
@@ -18,28 +20,49 @@ enum class Isolation {
     ReadCommitted,
 };
 
+struct TransactionOptions {
+    Isolation isolation = Isolation::ReadCommitted;
+    int attempts = 8;
+    // The body finds its own work done and leaves it as it is, so it may run again after a commit whose
+    // answer was lost with the server (the commit may have been done).
+    bool rerunsAfterLostCommit = false;
+};
+
 // Runs `body()` in one transaction and commits. A deadlock victim is rolled back and `body` runs again, up to
-// `attempts` times in all; any other failure rolls back and throws. `body` must read what it needs inside,
-// since a rerun starts from scratch.
+// `attempts` times in all; so does a transaction whose server went away before its commit, once the
+// connection reached another server of its host list. A commit cut off that way may or may not have been
+// done: unless the body may run again, that is reported. Any other failure rolls back and throws. `body`
+// must read what it needs inside, since a rerun starts from scratch.
 template <class Body>
-auto runTransaction(Connection& connection, Body&& body, Isolation isolation = Isolation::ReadCommitted,
-                    int attempts = 8) -> decltype(body()) {
+auto runTransaction(Connection& connection, Body&& body, TransactionOptions options = {}) -> decltype(body()) {
     for (int attempt = 1;; ++attempt) {
+        bool committing = false;
         try {
-            if (isolation == Isolation::ReadCommitted)
+            if (options.isolation == Isolation::ReadCommitted)
                 connection.execute("set transaction isolation level read committed");
             Transaction transaction(connection);
             if constexpr (std::is_void_v<decltype(body())>) {
                 body();
+                committing = true;
                 transaction.commit();
                 return;
             } else {
                 auto result = body();
+                committing = true;
                 transaction.commit();
                 return result;
             }
         } catch (const DbError& error) {
-            if (error.code() != kDeadlockError || attempt >= attempts) throw;
+            if (attempt >= options.attempts) throw;
+            if (isConnectionLost(error.code()) && connection.isHostList()) {
+                connection.reconnect();
+                if (committing && !options.rerunsAfterLostCommit)
+                    throw DbError("Veza sa serverom je prekinuta dok je promjena potvrđivana: provjerite da li je "
+                                  "upisana prije nego što je ponovite.",
+                                  error.statement(), error.code());
+            } else if (error.code() != kDeadlockError) {
+                throw;
+            }
         }
         // The other transaction usually needs only a moment to finish.
         std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));

@@ -13,10 +13,10 @@ namespace {
 constexpr std::string_view kStagingPrefix = "tarvo_zamjena_";
 
 // A staging database belongs to the session that made it; once that session is gone it is litter.
-void dropAbandonedStaging(Connection& connection) {
+void dropAbandonedStaging(Connection& connection, const std::string& prefix) {
     const ResultSet staging = connection.query(
-        "select s.schema_name from information_schema.schemata s where s.schema_name like 'tarvo\\_zamjena\\_%'"
-        " and substring(s.schema_name," + std::to_string(kStagingPrefix.size() + 1) +
+        "select s.schema_name from information_schema.schemata s where s.schema_name like '" + prefix +
+        "%' and substring(s.schema_name," + std::to_string(prefix.size() + 1) +
         ") not in (select cast(id as char) from information_schema.processlist)");
     for (const Row& row : staging.rows()) connection.execute("drop database if exists " + quoteIdentifier(row[0].asString()));
 }
@@ -44,11 +44,17 @@ bool sameColumns(const ResultSet& a, const ResultSet& b) {
 
 }  // namespace
 
+std::string stagingPrefix(Connection& connection) {
+    return std::string(kStagingPrefix) +
+           connection.scalar("select conv(substr(md5(concat(@@hostname,':',@@port)),1,8),16,10)").asString() + "_";
+}
+
 TableSwap::TableSwap(Connection& connection, std::string database, std::string table)
     : connection_(connection), database_(std::move(database)), table_(std::move(table)) {
     saved_ = connection_.currentDatabase();
-    dropAbandonedStaging(connection_);
-    staging_ = std::string(kStagingPrefix) + connection_.scalar("select connection_id()").asString();
+    const std::string prefix = stagingPrefix(connection_);
+    dropAbandonedStaging(connection_, prefix);
+    staging_ = prefix + connection_.scalar("select connection_id()").asString();
     connection_.execute("drop database if exists " + quoteIdentifier(staging_));
     connection_.execute("create database " + quoteIdentifier(staging_) + " character set=utf8");
     try {

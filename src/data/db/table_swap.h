@@ -17,6 +17,10 @@ namespace tarvo::db {
 
 class Connection;
 
+// The staging databases of the sessions of the connection's server are named this prefix and the session id.
+// On a cluster every node sees every database but only its own sessions, so the server is part of the name.
+std::string stagingPrefix(Connection& connection);
+
 class TableSwap {
 public:
     // Creates an empty staging database on the connection's server and makes it the connection's current

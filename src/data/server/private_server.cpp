@@ -149,6 +149,15 @@ bool alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 }  // namespace
 
 Probe probe(db::ConnectionParams server) {
+    if (server.host.find(',') != std::string::npos) {
+        Probe first = Probe::Nothing;
+        for (const auto& one : db::serversOf(server)) {
+            const Probe found = probe(one);
+            if (found == Probe::Answers) return found;
+            if (first == Probe::Nothing) first = found;
+        }
+        return first;
+    }
     if (server.host.empty() || server.host == "localhost") server.host = "127.0.0.1";
     if (server.port == 0) server.port = 3306;
     if (!tcpListens(server.host, server.port)) return Probe::Nothing;
@@ -170,7 +179,7 @@ fs::path defaultServerDir() {
     return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "tarvo" / "mariadb";
 }
 
-void start(const PrivateServer& server) {
+void start(const PrivateServer& server, const std::vector<std::string>& options) {
     fs::path daemon = findProgram({"mariadbd", "mysqld"});
     if (daemon.empty()) throw ServerError("Program mariadbd nije pronađen. Instalirajte paket mariadb-server.");
     db::ConnectionParams own;
@@ -204,6 +213,7 @@ void start(const PrivateServer& server) {
                                   "--query-cache-type=2",
                                   "--query-cache-size=32M"};
     for (auto& option : userOption()) args.push_back(option);
+    args.insert(args.end(), options.begin(), options.end());
     if (!spawnDetached(args)) throw ServerError("Server baze podataka se ne može pokrenuti.");
     std::ofstream(server.portFile()) << server.port << "\n";
 

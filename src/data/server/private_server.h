@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "data/db/connection.h"
 
@@ -21,7 +22,7 @@ enum class Probe {
 };
 
 // Tries the user with the passwords of `server` in order, as the catalogue connection does; "localhost"
-// is reached over TCP at 127.0.0.1.
+// is reached over TCP at 127.0.0.1. A host list answers when one of its servers does.
 Probe probe(db::ConnectionParams server);
 
 // The private server's home: data files, socket, pid file and error log all live in this folder.
@@ -41,7 +42,8 @@ std::filesystem::path defaultServerDir();
 
 // Creates the data folder on first use, starts mariadbd detached (it keeps running after this program
 // ends) and waits until it answers. Throws ServerError with a clear message when it cannot.
-void start(const PrivateServer& server);
+// `options` go on the server's command line after its own (a cluster node's settings).
+void start(const PrivateServer& server, const std::vector<std::string>& options = {});
 
 // Stops the server whose pid file is in `dir` and waits for it to end. Nothing happens when none runs.
 void stop(const std::filesystem::path& dir);

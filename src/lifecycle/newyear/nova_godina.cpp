@@ -7,6 +7,7 @@
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/schema/own_indexes.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
@@ -228,13 +229,16 @@ void OtvaranjeNoveGodine::upisiUKatalog(const TFirma& stara, const NovaFirma& no
     const std::string& ex = requireDatabaseName(catalogue_.names().ex);
     const std::string fid = std::to_string(stara.id);
     const std::string godina = std::to_string(nova.firma.godina);
-    db::Transaction transaction(connection);
-    execute("update " + ex + ".firma set tgodina=" + godina + " where id=" + fid);
-    execute("update " + ex + ".baza set status=\"stara\" where fid=" + fid + " and status=\"tekuca\"");
-    for (const auto& [vbid, name] : nova.registracije)
-        execute("insert into " + ex + ".baza(naziv,vbid,fid,godina,status) values(" + sqlQuoted(name) + "," +
-                std::to_string(vbid) + "," + fid + "," + godina + ",\"tekuca\")");
-    transaction.commit();
+    db::runTransaction(
+        connection,
+        [&] {
+            execute("update " + ex + ".firma set tgodina=" + godina + " where id=" + fid);
+            execute("update " + ex + ".baza set status=\"stara\" where fid=" + fid + " and status=\"tekuca\"");
+            for (const auto& [vbid, name] : nova.registracije)
+                execute("insert into " + ex + ".baza(naziv,vbid,fid,godina,status) values(" + sqlQuoted(name) + "," +
+                        std::to_string(vbid) + "," + fid + "," + godina + ",\"tekuca\")");
+        },
+        {.isolation = db::Isolation::ServerDefault});
 }
 
 void OtvaranjeNoveGodine::ukloniNapravljeneBaze(const NovaFirma& nova) {

@@ -7,6 +7,7 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "data/db/script.h"
+#include "data/db/retrying_transaction.h"
 #include "util/paths.h"
 
 namespace tarvo {
@@ -136,9 +137,8 @@ void Prenos::azuriraj() {
     // A connection of its own: whatever the script leaves behind never reaches the catalogue connection.
     db::Connection connection(catalogue_.connectionParams());
     refuseRepeatedRun(connection);
-    db::Transaction transaction(connection);
-    db::runScript(connection, skripta_, db::OnError::Stop);
-    transaction.commit();
+    db::runTransaction(connection, [&] { db::runScript(connection, skripta_, db::OnError::Stop); },
+                       {.isolation = db::Isolation::ServerDefault});
     ready_ = false;
 }
 

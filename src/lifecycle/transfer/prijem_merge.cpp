@@ -9,6 +9,7 @@
 #include "data/db/connection.h"
 #include "data/db/dump.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/db/script.h"
 #include "util/sqltext.h"
 
@@ -68,38 +69,46 @@ void mergeDump(db::Connection& connection, std::istream& dump, PrijemBezBrisanja
     });
     std::map<std::string, bool> staged;
     try {
-        db::Transaction transaction(connection);
-        eachStatement(dump, [&](std::string statement) {
-            std::smatch match;
-            if (std::regex_search(statement, match, insertInto())) {
-                const std::string table = match[1].str();
-                const std::string rest = match.suffix().str();
-                switch (mode) {
-                    case PrijemBezBrisanja::Zamijeni:
-                        connection.execute("REPLACE INTO " + db::quoteIdentifier(table) + rest);
-                        break;
-                    case PrijemBezBrisanja::Zadrzi:
-                        connection.execute("INSERT IGNORE INTO " + db::quoteIdentifier(table) + rest);
-                        break;
-                    case PrijemBezBrisanja::Dodaj:
-                        if (!staged[table])
-                            connection.execute("CREATE TEMPORARY TABLE " + db::quoteIdentifier(stagingTable(table)) +
-                                               " LIKE " + db::quoteIdentifier(table));
-                        staged[table] = true;
-                        connection.execute("INSERT INTO " + db::quoteIdentifier(stagingTable(table)) + rest);
-                        break;
+        // A deadlock or a certification failure rolls the rows back, and the run starts again from the
+        // top of the dump with its staging tables emptied.
+        db::runTransaction(
+            connection,
+            [&] {
+                for (const auto& [table, _] : staged)
+                    connection.execute("DROP TEMPORARY TABLE IF EXISTS " + db::quoteIdentifier(stagingTable(table)));
+                staged.clear();
+                eachStatement(dump, [&](std::string statement) {
+                    std::smatch match;
+                    if (std::regex_search(statement, match, insertInto())) {
+                        const std::string table = match[1].str();
+                        const std::string rest = match.suffix().str();
+                        switch (mode) {
+                            case PrijemBezBrisanja::Zamijeni:
+                                connection.execute("REPLACE INTO " + db::quoteIdentifier(table) + rest);
+                                break;
+                            case PrijemBezBrisanja::Zadrzi:
+                                connection.execute("INSERT IGNORE INTO " + db::quoteIdentifier(table) + rest);
+                                break;
+                            case PrijemBezBrisanja::Dodaj:
+                                if (!staged[table])
+                                    connection.execute("CREATE TEMPORARY TABLE " + db::quoteIdentifier(stagingTable(table)) +
+                                                       " LIKE " + db::quoteIdentifier(table));
+                                staged[table] = true;
+                                connection.execute("INSERT INTO " + db::quoteIdentifier(stagingTable(table)) + rest);
+                                break;
+                        }
+                    } else if (isSessionSetting(statement)) {
+                        connection.execute(statement);
+                    }
+                });
+                for (const auto& [table, _] : staged) {
+                    const std::string columns = columnsWithoutAutoIncrement(connection, table);
+                    // A key that is no counter cannot be added twice: such a row stays as it was.
+                    connection.execute("INSERT IGNORE INTO " + db::quoteIdentifier(table) + "(" + columns + ") SELECT " + columns +
+                                       " FROM " + db::quoteIdentifier(stagingTable(table)));
                 }
-            } else if (isSessionSetting(statement)) {
-                connection.execute(statement);
-            }
-        });
-        for (const auto& [table, _] : staged) {
-            const std::string columns = columnsWithoutAutoIncrement(connection, table);
-            // A key that is no counter cannot be added twice: such a row stays as it was.
-            connection.execute("INSERT IGNORE INTO " + db::quoteIdentifier(table) + "(" + columns + ") SELECT " + columns +
-                               " FROM " + db::quoteIdentifier(stagingTable(table)));
-        }
-        transaction.commit();
+            },
+            {.isolation = db::Isolation::ServerDefault});
     } catch (...) {
         db::resetSessionSettings(connection);
         for (const auto& [table, _] : staged)

@@ -8,6 +8,7 @@
 #include "data/db/dump.h"
 #include "data/db/error.h"
 #include "data/db/table_swap.h"
+#include "data/db/retrying_transaction.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
 #include "lifecycle/archive/archive_copy.h"
@@ -186,30 +187,34 @@ bool TransferTables::mergeVouchers(int type, TransferReport& report) {
             report.errors.push_back("U fajlu nema naloga vrste " + t + "; postojeći nalozi nisu dirani.");
             return false;
         }
-        db::Transaction transaction(connection_);
-        connection_.execute("delete from " + qualified(f, "konnal") + " where nalogid in (select id from " +
-                            qualified(f, "nalog") + " where vnalid=" + t + ")");
-        connection_.execute("delete from " + qualified(f, "nalog") + " where vnalid=" + t);
-        const long long next = connection_.scalar("select ifnull(max(id),0)+1 from " + qualified(f, "nalog")).asInt();
-        const long long base = connection_.scalar("select ifnull(min(id),0) from " + qualified(a, "nalog")).asInt();
-        const std::string offset = "(" + std::to_string(next - base) + ")";
-        const std::vector<std::string> headers = columnNames(connection_, qualified(f, "nalog"));
-        const auto quote = [](const std::string& n) { return db::quoteIdentifier(n); };
-        connection_.execute("insert into " + qualified(f, "nalog") + "(" + joined(headers, quote) + ") select " +
-                            joined(headers, [&](const std::string& n) {
-                                return n == "id" ? "x.`id`+" + offset : "x." + db::quoteIdentifier(n);
-                            }) +
-                            " from " + qualified(a, "nalog") + " x where x.vnalid=" + t);
-        const std::vector<std::string> lines = columnNames(connection_, qualified(f, "konnal"));
-        connection_.execute("insert into " + qualified(f, "konnal") + "(" + joined(lines, quote) + ") select " +
-                            joined(lines, [&](const std::string& n) {
-                                if (n == "id") return std::string("null");
-                                if (n == "nalogid") return "x.`nalogid`+" + offset;
-                                return "x." + db::quoteIdentifier(n);
-                            }) +
-                            " from " + qualified(a, "konnal") + " x where x.nalogid in (select id from " +
-                            qualified(a, "nalog") + " where vnalid=" + t + ")");
-        transaction.commit();
+        // The ids follow the highest at the moment of the merge, read again when a conflict reruns it.
+        db::runTransaction(
+            connection_,
+            [&] {
+                connection_.execute("delete from " + qualified(f, "konnal") + " where nalogid in (select id from " +
+                                    qualified(f, "nalog") + " where vnalid=" + t + ")");
+                connection_.execute("delete from " + qualified(f, "nalog") + " where vnalid=" + t);
+                const long long next = connection_.scalar("select ifnull(max(id),0)+1 from " + qualified(f, "nalog")).asInt();
+                const long long base = connection_.scalar("select ifnull(min(id),0) from " + qualified(a, "nalog")).asInt();
+                const std::string offset = "(" + std::to_string(next - base) + ")";
+                const std::vector<std::string> headers = columnNames(connection_, qualified(f, "nalog"));
+                const auto quote = [](const std::string& n) { return db::quoteIdentifier(n); };
+                connection_.execute("insert into " + qualified(f, "nalog") + "(" + joined(headers, quote) + ") select " +
+                                    joined(headers, [&](const std::string& n) {
+                                        return n == "id" ? "x.`id`+" + offset : "x." + db::quoteIdentifier(n);
+                                    }) +
+                                    " from " + qualified(a, "nalog") + " x where x.vnalid=" + t);
+                const std::vector<std::string> lines = columnNames(connection_, qualified(f, "konnal"));
+                connection_.execute("insert into " + qualified(f, "konnal") + "(" + joined(lines, quote) + ") select " +
+                                    joined(lines, [&](const std::string& n) {
+                                        if (n == "id") return std::string("null");
+                                        if (n == "nalogid") return "x.`nalogid`+" + offset;
+                                        return "x." + db::quoteIdentifier(n);
+                                    }) +
+                                    " from " + qualified(a, "konnal") + " x where x.nalogid in (select id from " +
+                                    qualified(a, "nalog") + " where vnalid=" + t + ")");
+            },
+            {.isolation = db::Isolation::ServerDefault});
         report.done.push_back("nalozi vrste " + t);
         return true;
     } catch (const db::DbError& e) {
@@ -279,16 +284,19 @@ void TransferTables::mergePartners(const std::string& lineCondition, const Partn
         connection_.execute("create table if not exists " + ex + ".pppartner(id int(9) primary key not null auto_increment,"
                             "pidold int(9) not null,pidnew int(9) not null,status enum(\"novootvorena\",\"prepoznata\") "
                             "not null default \"novootvorena\") ENGINE=InnoDB DEFAULT CHARSET=UTF8");
-        db::Transaction transaction(connection_);
-        connection_.execute("delete from " + ex + ".pppartner");
-        for (const PartnerMapping& m : mapping)
-            connection_.execute("insert into " + ex + ".pppartner(pidold,pidnew,status) values (" + std::to_string(m.pidold) +
-                                "," + std::to_string(m.pidnew) + ",\"" + (m.status == "prepoznata" ? "prepoznata" : "novootvorena") +
-                                "\")");
-        // One statement: a line already moved is never moved again by a later pair.
-        connection_.execute("update " + konnal + " k join " + ex + ".pppartner m on m.pidold=k.partnerid set k.partnerid=m.pidnew"
-                            " where m.pidnew<>m.pidold" + (lineCondition.empty() ? "" : " and k." + lineCondition.substr(7)));
-        transaction.commit();
+        db::runTransaction(
+            connection_,
+            [&] {
+                connection_.execute("delete from " + ex + ".pppartner");
+                for (const PartnerMapping& m : mapping)
+                    connection_.execute("insert into " + ex + ".pppartner(pidold,pidnew,status) values (" + std::to_string(m.pidold) +
+                                        "," + std::to_string(m.pidnew) + ",\"" + (m.status == "prepoznata" ? "prepoznata" : "novootvorena") +
+                                        "\")");
+                // One statement: a line already moved is never moved again by a later pair.
+                connection_.execute("update " + konnal + " k join " + ex + ".pppartner m on m.pidold=k.partnerid set k.partnerid=m.pidnew"
+                                    " where m.pidnew<>m.pidold" + (lineCondition.empty() ? "" : " and k." + lineCondition.substr(7)));
+            },
+            {.isolation = db::Isolation::ServerDefault});
         report.done.push_back("partneri: " + std::to_string(mapping.size()));
     } catch (const db::DbError& e) {
         report.errors.push_back("Partneri nisu preuzeti: " + std::string(e.what()));

@@ -6,6 +6,7 @@
 #include "assets/gui/assets_wiring.h"
 #include "autopost/gui/scheme_wiring.h"
 #include "autopost/gui/wiring.h"
+#include "data/gui/failover_status.h"
 #include "journal/gui/voucher_commands.h"
 #include "journal/gui/voucher_panel.h"
 #include "lifecycle/gui/archive_wiring.h"
@@ -66,6 +67,7 @@ void wireMainWindow(TForm1& window, Session& session) {
     session.entry().setBooksChangedHandler([&session] { session.data().refreshShownVouchers(); });
 
     showCompanyInStatusBar(window, session.company());
+    showFailoverIn(*window.statusBar());
     QObject::connect(panel, &journal::VoucherPanel::actionDone, &window,
                      [&window](const QString& text) { window.statusBar()->showMessage(text); });
 

@@ -154,7 +154,7 @@ TEST(TableSwap, KilledLoadLeavesTheOldOrTheNewTableWhole) {
         long long id = 0;
         ASSERT_EQ(read(pipeFds[0], &id, sizeof id), static_cast<ssize_t>(sizeof id));
         close(pipeFds[0]);
-        const std::string staging = "tarvo_zamjena_" + std::to_string(id);
+        const std::string staging = db::stagingPrefix(c) + std::to_string(id);
         stagings.push_back(staging);
         // Wait until the staging table holds more rows than the threshold, then kill the loader.
         for (int i = 0; i < 6000 && threshold >= 0; ++i) {

@@ -1,0 +1,176 @@
+// Voucher entry on a three-node Galera cluster beside a single server, in one run: posting a 1000-line
+// voucher and confirming one line, each on books of the same size, with the figures and their ratio.
+// Starts its own single server and its own cluster in temporary folders, and stops them at the end.
+//
+//   bench_cluster [BOOK_LINES] [POSTINGS] [CONFIRMATIONS]      (defaults 100000, 5, 50)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench_server.h"
+#include "data/db/bulk_loader.h"
+#include "data/db/connection.h"
+#include "data/schema/creation.h"
+#include "data/schema/own_indexes.h"
+#include "data/schema/table_definitions.h"
+#include "data/server/galera_cluster.h"
+#include "journal/voucher_entry.h"
+#include "journal/working_database.h"
+#include "lifecycle/demo/demo_books.h"
+#include "util/user_prompt.h"
+
+using namespace tarvo;
+
+namespace {
+
+constexpr long long kVoucherLines = 1000;
+constexpr int kYear = 2024;
+constexpr Date kDate{std::chrono::year(kYear), std::chrono::month(6), std::chrono::day(1)};
+const std::string kBooks = "tarvo_bench_cluster_fin";
+const std::string kPartners = "tarvo_bench_cluster_pr";
+const std::string kWork = "tarvo_bench_cluster_work";
+const std::string kCash = "2050";
+
+void createDatabase(db::Connection& c, const std::string& name, std::initializer_list<const char*> tables) {
+    c.execute("drop database if exists " + name);
+    c.execute("create database " + name + " character set=utf8");
+    c.selectDatabase(name);
+    for (const char* table : tables) {
+        c.execute(tableDefinition(table));
+        addOwnIndexes(c, name, table);
+    }
+}
+
+// Books of `bookLines` lines on one server and a voucher entry over them.
+struct Books {
+    db::ConnectionParams server;
+    db::Connection fin;
+    ScriptedPrompt prompt;
+    TDMlokalni working{prompt, kWork};
+    std::unique_ptr<VoucherEntry> entry;
+
+    Books(db::ConnectionParams where, std::size_t bookLines) : server(std::move(where)), fin(server) {
+        createDatabase(fin, kPartners, {"partner"});
+        createDatabase(fin, kWork, {"nalog", "konnal"});
+        addWorkingOwnerColumn(fin, kWork);
+        createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
+        fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
+        generateLargeBooks(fin, kBooks, bookLines, 2024, kYear);
+        working.srediKonekciju(server);
+        working.otvoriTabele();
+        JournalSettings settings;
+        settings.kontaSaldaPotrazuje = kCash;
+        entry = std::make_unique<VoucherEntry>(working, fin, BooksNames{kBooks, kPartners, "", ""}, kYear, settings,
+                                               prompt);
+        entry->setToday([] { return kDate; });
+    }
+
+    // An open voucher whose 1000 balanced lines were loaded straight into the working copy.
+    void openLargeVoucher() {
+        entry->startVoucher(NewVoucher{11, kDate, "veliki nalog", std::nullopt});
+        const long long id = *entry->voucherId();
+        db::BulkLoader lines(working.MyConnection1(), "konnal",
+                             {"nalogid", "rbr", "dokument", "opis", "kontoid", "partnerid", "duguje", "potrazuje",
+                              "datum", "v1"});
+        for (long long rbr = 1; rbr <= kVoucherLines; ++rbr) {
+            const bool debit = rbr % 2 == 1;
+            lines.add({db::Value(std::to_string(id)), db::Value(std::to_string(rbr)), db::Value("F-1"),
+                       db::Value("stavka"), db::Value(std::to_string(2000 + rbr % 300)), db::Value("1"),
+                       db::Value(debit ? "10.25" : "0"), db::Value(debit ? "0" : "10.25"), db::Value("2024-06-01"),
+                       db::Value("")});
+        }
+        lines.flush();
+        working.zatvoriTabele();
+        working.otvoriTabele();
+        entry->RekalkUkupno();
+    }
+
+    void clear() {
+        fin.execute("drop database if exists " + kBooks);
+        fin.execute("drop database if exists " + kPartners);
+        fin.execute("drop database if exists " + kWork);
+    }
+};
+
+struct Figures {
+    double postMs = 0;     // one 1000-line voucher posted, on average
+    double confirmMs = 0;  // one line confirmed with the balance control, on average
+};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+Figures measure(const db::ConnectionParams& server, std::size_t bookLines, int postings, int confirmations) {
+    Books books(server, bookLines);
+    Figures figures;
+    for (int i = 0; i < postings; ++i) {
+        books.openLargeVoucher();
+        const auto start = std::chrono::steady_clock::now();
+        const EntryResult posted = books.entry->Auriraj1Click();
+        figures.postMs += millisecondsSince(start) / postings;
+        if (!posted) throw std::runtime_error("knjiženje nije uspjelo: " + posted.message);
+    }
+    books.openLargeVoucher();
+    LineInput line;
+    line.kontoid = kCash;
+    line.duguje = 1;
+    for (int i = 0; i < confirmations; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const EntryResult confirmed = books.entry->addLine(line);
+        figures.confirmMs += millisecondsSince(start) / confirmations;
+        if (!confirmed) throw std::runtime_error("potvrda stavke nije uspjela: " + confirmed.message);
+    }
+    books.entry->brisiNalog();
+    books.clear();
+    return figures;
+}
+
+// The cluster of this run, stopped and removed at the end.
+struct OwnCluster {
+    server::GaleraCluster cluster;
+    OwnCluster() {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("tarvo-bench-cluster-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        cluster = server::planClusterOnFreePorts(dir, 3);
+        server::startCluster(cluster);
+    }
+    ~OwnCluster() {
+        server::stopCluster(cluster.dir);
+        std::error_code ignored;
+        std::filesystem::remove_all(cluster.dir, ignored);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t bookLines = argc > 1 ? std::stoul(argv[1]) : 100000;
+    const int postings = argc > 2 ? std::stoi(argv[2]) : 5;
+    const int confirmations = argc > 3 ? std::stoi(argv[3]) : 50;
+    try {
+        const Figures single = measure(bench::serverParams(), bookLines, postings, confirmations);
+        OwnCluster own;
+        db::ConnectionParams node;
+        node.host = "127.0.0.1";
+        node.port = own.cluster.nodes.front().sqlPort;
+        const Figures cluster = measure(node, bookLines, postings, confirmations);
+        std::printf("knjige: %zu stavki; knjiženje naloga od %lld stavki (prosjek od %d), potvrda stavke (prosjek od %d)\n",
+                    bookLines, kVoucherLines, postings, confirmations);
+        std::printf("%-28s %12s %12s %8s\n", "", "jedan server", "klaster (3)", "omjer");
+        std::printf("%-28s %9.1f ms %9.1f ms %7.2fx\n", "knjiženje 1000 stavki", single.postMs, cluster.postMs,
+                    cluster.postMs / single.postMs);
+        std::printf("%-28s %9.2f ms %9.2f ms %7.2fx\n", "potvrda stavke", single.confirmMs, cluster.confirmMs,
+                    cluster.confirmMs / single.confirmMs);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
