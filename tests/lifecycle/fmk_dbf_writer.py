@@ -22,12 +22,12 @@ def value(field_type, item):
 def main():
     with open(sys.argv[1], encoding='utf-8') as source:
         tables = json.load(source)
-    for spec in tables:
-        os.makedirs(os.path.dirname(spec['path']), exist_ok=True)
-        table = dbf.Table(spec['path'], spec['fields'], codepage=spec['codepage'], dbf_type='db3')
+    for table_def in tables:
+        os.makedirs(os.path.dirname(table_def['path']), exist_ok=True)
+        table = dbf.Table(table_def['path'], table_def['fields'], codepage=table_def['codepage'], dbf_type='db3')
         table.open(dbf.READ_WRITE)
-        types = [field.split()[1][0] for field in spec['fields'].split(';')]
-        for record in spec['records']:
+        types = [field.split()[1][0] for field in table_def['fields'].split(';')]
+        for record in table_def['records']:
             table.append(tuple(value(t, item) for t, item in zip(types, record)))
         table.close()
 

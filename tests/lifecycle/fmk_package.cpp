@@ -85,12 +85,12 @@ void FmkPackage::write(const std::filesystem::path& folder, const Layout& layout
 void writeDbfTables(const std::filesystem::path& folder, const std::vector<FmkTableSpec>& tables) {
     std::string text = "[";
     for (size_t t = 0; t < tables.size(); ++t) {
-        const FmkTableSpec& spec = tables[t];
-        text += (t ? "," : "") + std::string("{\"path\":") + json((folder / spec.path).string()) +
-                ",\"fields\":" + json(spec.fields) + ",\"codepage\":" + json(spec.codepage) + ",\"records\":[";
-        for (size_t r = 0; r < spec.records.size(); ++r) {
+        const FmkTableSpec& table = tables[t];
+        text += (t ? "," : "") + std::string("{\"path\":") + json((folder / table.path).string()) +
+                ",\"fields\":" + json(table.fields) + ",\"codepage\":" + json(table.codepage) + ",\"records\":[";
+        for (size_t r = 0; r < table.records.size(); ++r) {
             text += r ? ",[" : "[";
-            for (size_t v = 0; v < spec.records[r].size(); ++v) text += (v ? "," : "") + json(spec.records[r][v]);
+            for (size_t v = 0; v < table.records[r].size(); ++v) text += (v ? "," : "") + json(table.records[r][v]);
             text += "]";
         }
         text += "]}";
