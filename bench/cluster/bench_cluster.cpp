@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench_server.h"
-#include "data/db/bulk_loader.h"
+#include "large_voucher.h"
 #include "data/db/connection.h"
 #include "data/schema/creation.h"
 #include "data/schema/own_indexes.h"
@@ -71,24 +71,7 @@ struct Books {
     }
 
     // An open voucher whose 1000 balanced lines were loaded straight into the working copy.
-    void openLargeVoucher() {
-        entry->startVoucher(NewVoucher{11, kDate, "veliki nalog", std::nullopt});
-        const long long id = *entry->voucherId();
-        db::BulkLoader lines(working.MyConnection1(), "konnal",
-                             {"nalogid", "rbr", "dokument", "opis", "kontoid", "partnerid", "duguje", "potrazuje",
-                              "datum", "v1"});
-        for (long long rbr = 1; rbr <= kVoucherLines; ++rbr) {
-            const bool debit = rbr % 2 == 1;
-            lines.add({db::Value(std::to_string(id)), db::Value(std::to_string(rbr)), db::Value("F-1"),
-                       db::Value("stavka"), db::Value(std::to_string(2000 + rbr % 300)), db::Value("1"),
-                       db::Value(debit ? "10.25" : "0"), db::Value(debit ? "0" : "10.25"), db::Value("2024-06-01"),
-                       db::Value("")});
-        }
-        lines.flush();
-        working.zatvoriTabele();
-        working.otvoriTabele();
-        entry->RekalkUkupno();
-    }
+    void openLargeVoucher() { bench::openLargeVoucher(*entry, working, kDate, kVoucherLines); }
 
     void clear() {
         fin.execute("drop database if exists " + kBooks);
