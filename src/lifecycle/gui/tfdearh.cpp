@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include "data/catalogue/dm_firma.h"
 #include "lifecycle/archive/archive_restore.h"
 #include "lifecycle/archive/catalogue_archive.h"
+#include "lifecycle/gui/file_choice_row.h"
 
 namespace tarvo::lifecycle {
 
@@ -27,15 +27,9 @@ TFDearh::TFDearh(TDM_firma& catalogue, TFirma firma, QWidget* parent)
     warning->setWordWrap(true);
     warning->setStyleSheet("color: red; font-weight: bold;");
     layout->addWidget(warning);
-    auto* group = new QGroupBox("Lociraj datoteku sa arhivom koju treba raspakovati:");
-    auto* row = new QHBoxLayout(group);
-    row->addWidget(new QLabel("odabrano:"));
-    odabrano_ = new QLineEdit;
-    odabrano_->setReadOnly(true);
-    row->addWidget(odabrano_, 1);
-    auto* trazi = new QPushButton("...traži...");
-    row->addWidget(trazi);
-    layout->addWidget(group);
+    const FileChoiceRow choice = addFileChoiceRow(layout, "Lociraj datoteku sa arhivom koju treba raspakovati:");
+    odabrano_ = choice.odabrano;
+    auto* trazi = choice.trazi;
     log_ = new QPlainTextEdit;
     log_->setReadOnly(true);
     layout->addWidget(log_, 1);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/catalogue/dm_firma.h"
+#include "lifecycle/gui/file_choice_row.h"
 
 namespace tarvo::lifecycle {
 
@@ -38,15 +38,9 @@ TFModStrukt::TFModStrukt(TDM_firma& catalogue, TFirma firma, SharedDatabases sha
     setWindowTitle("Modifikacije struktura odabrane firme");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox("Lociraj datoteku sa sadržajem promjena struktura koje treba izvršiti:");
-    auto* row = new QHBoxLayout(group);
-    row->addWidget(new QLabel("odabrano:"));
-    odabrano_ = new QLineEdit;
-    odabrano_->setReadOnly(true);
-    row->addWidget(odabrano_, 1);
-    auto* trazi = new QPushButton("...traži...");
-    row->addWidget(trazi);
-    layout->addWidget(group);
+    const FileChoiceRow choice = addFileChoiceRow(layout, "Lociraj datoteku sa sadržajem promjena struktura koje treba izvršiti:");
+    odabrano_ = choice.odabrano;
+    auto* trazi = choice.trazi;
     uspjesni_ = logBox(layout, "Uspješni upiti:");
     neuspjesni_ = logBox(layout, "Neuspješni upiti:");
     auto* buttons = new QHBoxLayout;
