@@ -9,6 +9,7 @@
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/params/parameter_table.h"
 #include "journal/field_values.h"
 #include "util/amounts.h"
@@ -56,45 +57,46 @@ FixedAssetRegister::FixedAssetRegister(db::Connection& fin, std::string finDatab
 std::string FixedAssetRegister::table(const char* name) const { return database_ + "." + name; }
 
 RunCounts FixedAssetRegister::obracunajAmortizaciju(Date datumObracuna) {
-    const db::ResultSet assets = fin_.query(
-        "select id, datumPocetkaUpotrebe, amstopa, status, datumZadnjePromjeneStatusa, vijekTrajanja, "
-        "nabavnaVrijednost, otpisanaVrijednost from " + table("osnovnosredstvo") + " order by id");
-    const db::ResultSet changes = fin_.query("select id, osid, datumPromjene, iznos, otpisanaVrijednost from " +
-                                             table("os_promjena") + " order by id");
-    std::multimap<std::string, const db::Row*> changesOf;
-    for (const db::Row& change : changes.rows()) changesOf.emplace(keyOf(change[1].asString()), &change);
+    // Read inside: a rerun computes from the assets as they stand then.
+    return db::runTransaction(fin_, [&] {
+        const db::ResultSet assets = fin_.query(
+            "select id, datumPocetkaUpotrebe, amstopa, status, datumZadnjePromjeneStatusa, vijekTrajanja, "
+            "nabavnaVrijednost, otpisanaVrijednost from " + table("osnovnosredstvo") + " order by id");
+        const db::ResultSet changes = fin_.query("select id, osid, datumPromjene, iznos, otpisanaVrijednost from " +
+                                                 table("os_promjena") + " order by id");
+        std::multimap<std::string, const db::Row*> changesOf;
+        for (const db::Row& change : changes.rows()) changesOf.emplace(keyOf(change[1].asString()), &change);
 
-    RunCounts counts;
-    db::Transaction transaction(fin_);
-    for (const db::Row& asset : assets.rows()) {
-        TosnovnoSredstvo sredstvo;
-        sredstvo.datumPocetka = dateOf(asset[1]);
-        sredstvo.stopa = asset[2].asDouble();
-        sredstvo.status = asset[3].asString().empty() ? kStatusUUpotrebi : asset[3].asString();
-        sredstvo.datumStatusa = dateOf(asset[4]);
-        sredstvo.vijekTrajanja = dateOf(asset[5]);
-        sredstvo.vrijednost = asset[6].asDouble();
-        sredstvo.otpisanaVrijednost = asset[7].asDouble();
-        sredstvo.datumObracuna = datumObracuna;
-        fin_.execute("update " + table("osnovnosredstvo") + " set amortizacija=" +
-                     roundedDecimalText(sredstvo.amortizacija(), 2) + " where id=" + quoted(asset[0].asString()));
-        ++counts.sredstava;
+        RunCounts counts;
+        for (const db::Row& asset : assets.rows()) {
+            TosnovnoSredstvo sredstvo;
+            sredstvo.datumPocetka = dateOf(asset[1]);
+            sredstvo.stopa = asset[2].asDouble();
+            sredstvo.status = asset[3].asString().empty() ? kStatusUUpotrebi : asset[3].asString();
+            sredstvo.datumStatusa = dateOf(asset[4]);
+            sredstvo.vijekTrajanja = dateOf(asset[5]);
+            sredstvo.vrijednost = asset[6].asDouble();
+            sredstvo.otpisanaVrijednost = asset[7].asDouble();
+            sredstvo.datumObracuna = datumObracuna;
+            fin_.execute("update " + table("osnovnosredstvo") + " set amortizacija=" +
+                         roundedDecimalText(sredstvo.amortizacija(), 2) + " where id=" + quoted(asset[0].asString()));
+            ++counts.sredstava;
 
-        const auto [from, to] = changesOf.equal_range(keyOf(asset[0].asString()));
-        for (auto it = from; it != to; ++it) {
-            const db::Row& change = *it->second;
-            TosnovnoSredstvo promjena = sredstvo;
-            promjena.datumPocetka = dateOf(change[2]);
-            promjena.vrijednost = change[3].asDouble();
-            promjena.otpisanaVrijednost = change[4].asDouble();
-            fin_.execute("update " + table("os_promjena") + " set amortizacija=" +
-                         roundedDecimalText(promjena.amortizacija(), 2) + " where id=" +
-                         std::to_string(change[0].asInt()));
-            ++counts.promjena;
+            const auto [from, to] = changesOf.equal_range(keyOf(asset[0].asString()));
+            for (auto it = from; it != to; ++it) {
+                const db::Row& change = *it->second;
+                TosnovnoSredstvo promjena = sredstvo;
+                promjena.datumPocetka = dateOf(change[2]);
+                promjena.vrijednost = change[3].asDouble();
+                promjena.otpisanaVrijednost = change[4].asDouble();
+                fin_.execute("update " + table("os_promjena") + " set amortizacija=" +
+                             roundedDecimalText(promjena.amortizacija(), 2) + " where id=" +
+                             std::to_string(change[0].asInt()));
+                ++counts.promjena;
+            }
         }
-    }
-    transaction.commit();
-    return counts;
+        return counts;
+    });
 }
 
 std::optional<RunCounts> FixedAssetRegister::obracunajRevalorizaciju(long long revalStopeId) {
@@ -114,57 +116,57 @@ void FixedAssetRegister::ponisti(Ponistavanje what) {
         case Ponistavanje::Revalorizacija: assignments = "revalDug=0, revalPot=0"; break;
         case Ponistavanje::Oboje: assignments = "amortizacija=0, revalDug=0, revalPot=0"; break;
     }
-    db::Transaction transaction(fin_);
-    fin_.execute("update " + table("osnovnosredstvo") + " set " + assignments);
-    fin_.execute("update " + table("os_promjena") + " set " + assignments);
-    transaction.commit();
+    db::runTransaction(fin_, [&] {
+        fin_.execute("update " + table("osnovnosredstvo") + " set " + assignments);
+        fin_.execute("update " + table("os_promjena") + " set " + assignments);
+    });
 }
 
 void FixedAssetRegister::prenosUNovuGodinu() {
     // Each sum reads the figures before they are set to 0: assignments are applied left to right.
-    db::Transaction transaction(fin_);
-    fin_.execute("update " + table("osnovnosredstvo") +
-                 " set nabavnaVrijednost = nabavnaVrijednost+revalDug, revalDug=0,"
-                 " otpisanaVrijednost = otpisanaVrijednost+amortizacija+revalPot, amortizacija=0, revalPot=0");
-    fin_.execute("update " + table("os_promjena") +
-                 " set iznos = iznos+revalDug, revalDug=0,"
-                 " otpisanaVrijednost = otpisanaVrijednost+amortizacija+revalPot, amortizacija=0, revalPot=0");
-    transaction.commit();
+    db::runTransaction(fin_, [&] {
+        fin_.execute("update " + table("osnovnosredstvo") +
+                     " set nabavnaVrijednost = nabavnaVrijednost+revalDug, revalDug=0,"
+                     " otpisanaVrijednost = otpisanaVrijednost+amortizacija+revalPot, amortizacija=0, revalPot=0");
+        fin_.execute("update " + table("os_promjena") +
+                     " set iznos = iznos+revalDug, revalDug=0,"
+                     " otpisanaVrijednost = otpisanaVrijednost+amortizacija+revalPot, amortizacija=0, revalPot=0");
+    });
 }
 
 CopyOutcome FixedAssetRegister::prenosIzPrethodneGodine(const std::string& previousDatabase) {
     // Replacing the tables by themselves would empty them.
     if (!isValidDatabaseName(previousDatabase) || db::sameText(previousDatabase, database_))
         return {kCopiedTables[0], "neispravna baza prethodne godine: " + previousDatabase, {}};
-    CopyOutcome outcome;
-    db::Transaction transaction(fin_);
-    for (const char* name : kCopiedTables) {
-        try {
-            fin_.execute("delete from " + table(name));
-        } catch (const db::DbError& error) {
-            return {name, error.serverMessage(), {}};
-        }
+    // The table being written when the copy failed, after every rerun.
+    const char* failing = kCopiedTables[0];
+    try {
+        return db::runTransaction(fin_, [&] {
+            CopyOutcome outcome;
+            for (const char* name : kCopiedTables) {
+                failing = name;
+                fin_.execute("delete from " + table(name));
+            }
+            for (const char* name : kCopiedTables) {
+                failing = name;
+                const db::ResultSet shape = fin_.query("select * from " + table(name) + " limit 0");
+                std::string columns;
+                for (const db::Column& column : shape.columns())
+                    columns += (columns.empty() ? "`" : ",`") + column.name + "`";
+                const unsigned long long rows =
+                    fin_.execute("insert into " + table(name) + "(" + columns + ") select " + columns + " from " +
+                                 previousDatabase + "." + name);
+                outcome.copied.emplace_back(name, static_cast<long long>(rows));
+            }
+            return outcome;
+        });
+    } catch (const db::DbError& error) {
+        return {failing, error.serverMessage(), {}};
     }
-    for (const char* name : kCopiedTables) {
-        try {
-            const db::ResultSet shape = fin_.query("select * from " + table(name) + " limit 0");
-            std::string columns;
-            for (const db::Column& column : shape.columns())
-                columns += (columns.empty() ? "`" : ",`") + column.name + "`";
-            const unsigned long long rows =
-                fin_.execute("insert into " + table(name) + "(" + columns + ") select " + columns + " from " +
-                             previousDatabase + "." + name);
-            outcome.copied.emplace_back(name, static_cast<long long>(rows));
-        } catch (const db::DbError& error) {
-            return {name, error.serverMessage(), {}};
-        }
-    }
-    transaction.commit();
-    return outcome;
 }
 
 void FixedAssetRegister::brisiPromjene(const std::string& osid) {
-    fin_.execute("delete from " + table("os_promjena") + " where osid=" + quoted(osid));
+    db::runStatement(fin_, "delete from " + table("os_promjena") + " where osid=" + quoted(osid));
 }
 
 std::string FixedAssetRegister::sljedeciInventurniBroj() {

@@ -1,6 +1,7 @@
 // The posting lines of the open voucher and the dialogs that work on them.
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "journal/balance_control.h"
 #include "journal/dataset_reload.h"
 #include "journal/field_values.h"
@@ -305,31 +306,34 @@ EntryResult VoucherEntry::addLines(const std::vector<LineInput>& input) {
                              ".konnal (nalogid,rbr,dokument,datum,opis,kontoid,partnerid,duguje,potrazuje,fpogidokid,"
                              "idokid,v1,v2,v3) values ";
     const std::string fallbackDate = formatIsoDate(today());
-    long long dugujeCents = 0, potrazujeCents = 0;
     try {
         const StrictStatements strict(connection);
-        db::Transaction transaction(connection);
-        long long rbr = nextLineNumber(connection, working_.databaseName(), id);
-        std::string sql;
-        for (std::size_t i = 0; i < input.size(); ++i) {
-            const LineInput& line = input[i];
-            const StoredAmount duguje = storedAmount(line.duguje);
-            const StoredAmount potrazuje = storedAmount(line.potrazuje);
-            dugujeCents += duguje.cents;
-            potrazujeCents += potrazuje.cents;
-            sql += (sql.empty() ? head : ",") + "(" + std::to_string(id) + "," + std::to_string(rbr++) + "," +
-                   literal(line.dokument.value_or("")) + ",\"" +
-                   (line.datum ? formatIsoDate(*line.datum) : fallbackDate) + "\"," + literal(line.opis.value_or("")) +
-                   "," + literal(line.kontoid) + "," + std::to_string(line.partnerid) + "," + duguje.text + "," +
-                   potrazuje.text + "," + number(line.fpogidokid) + "," + number(line.idokid) + "," +
-                   literal(line.v1.value_or("")) + "," + literal(line.v2) + "," + literal(line.v3) + ")";
-            if ((i + 1) % kRowsPerStatement == 0 || i + 1 == input.size()) {
-                connection.execute(sql);
-                sql.clear();
+        // A rerun starts again from the voucher's last line number, as it stands then.
+        db::runTransaction(connection, [&] {
+            long long rbr = nextLineNumber(connection, working_.databaseName(), id);
+            long long dugujeCents = 0, potrazujeCents = 0;
+            std::string sql;
+            for (std::size_t i = 0; i < input.size(); ++i) {
+                const LineInput& line = input[i];
+                const StoredAmount duguje = storedAmount(line.duguje);
+                const StoredAmount potrazuje = storedAmount(line.potrazuje);
+                dugujeCents += duguje.cents;
+                potrazujeCents += potrazuje.cents;
+                sql += (sql.empty() ? head : ",") + "(" + std::to_string(id) + "," + std::to_string(rbr++) + "," +
+                       literal(line.dokument.value_or("")) + ",\"" +
+                       (line.datum ? formatIsoDate(*line.datum) : fallbackDate) + "\"," +
+                       literal(line.opis.value_or("")) + "," + literal(line.kontoid) + "," +
+                       std::to_string(line.partnerid) + "," + duguje.text + "," + potrazuje.text + "," +
+                       number(line.fpogidokid) + "," + number(line.idokid) + "," + literal(line.v1.value_or("")) +
+                       "," + literal(line.v2) + "," + literal(line.v3) + ")";
+                if ((i + 1) % kRowsPerStatement == 0 || i + 1 == input.size()) {
+                    connection.execute(sql);
+                    sql.clear();
+                }
             }
-        }
-        working_.addToTotals(id, static_cast<double>(dugujeCents) / 100.0, static_cast<double>(potrazujeCents) / 100.0);
-        transaction.commit();
+            working_.addToTotals(id, static_cast<double>(dugujeCents) / 100.0,
+                                 static_cast<double>(potrazujeCents) / 100.0);
+        });
     } catch (const db::DbError& error) {
         return EntryResult::failed(error.what());
     }

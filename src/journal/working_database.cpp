@@ -91,8 +91,9 @@ bool TDMlokalni::RekalkUkupno(const std::string& id) {
 }
 
 void TDMlokalni::addToTotals(long long id, double duguje, double potrazuje) {
-    connection_.execute("update " + database_ + ".nalog set ukdug=ukdug+" + roundedDecimalText(duguje, 2) +
-                        ", ukpot=ukpot+" + roundedDecimalText(potrazuje, 2) + " where id=" + std::to_string(id));
+    db::runStatement(connection_, "update " + database_ + ".nalog set ukdug=ukdug+" + roundedDecimalText(duguje, 2) +
+                                      ", ukpot=ukpot+" + roundedDecimalText(potrazuje, 2) + " where id=" +
+                                      std::to_string(id));
 }
 
 void TDMlokalni::obrisiSvePripreme() {

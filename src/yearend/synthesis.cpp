@@ -6,6 +6,7 @@
 
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "util/amounts.h"
 #include "util/numbers.h"
 #include "util/sqltext.h"
@@ -164,8 +165,7 @@ SynthesisOutcome computeSynthesis(db::Connection& connection, int year, const Sy
 }
 
 void storeSynthesis(db::Connection& connection, const std::vector<SynthesisFigures>& figures) {
-  {
-    db::Transaction transaction(connection);
+  db::runTransaction(connection, [&] {
     connection.execute("delete from finsinpodaci");
     constexpr std::size_t kBatch = 200;
     for (std::size_t start = 0; start < figures.size(); start += kBatch) {
@@ -183,8 +183,7 @@ void storeSynthesis(db::Connection& connection, const std::vector<SynthesisFigur
       }
       connection.execute(sql);
     }
-    transaction.commit();
-  }
+  });
   // After the commit: DDL would commit an open transaction by itself.
   connection.execute("alter table finsinpodaci auto_increment=0");
 }

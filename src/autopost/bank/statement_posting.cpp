@@ -7,6 +7,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "journal/dataset_reload.h"
 #include "journal/field_values.h"
 #include "journal/voucher_entry.h"
@@ -72,22 +73,25 @@ std::string describe(const WaitingStatement& s) {
 }
 
 void setStatus(const BankPostingContext& context, const std::string& ex, long long id, const char* status) {
-    context.connection.execute("update " + ex + ".izvod set status=\"" + status + "\" where id=" + std::to_string(id));
+    db::runStatement(context.connection,
+                     "update " + ex + ".izvod set status=\"" + status + "\" where id=" + std::to_string(id));
 }
 
 // Takes the statement for this posting; false when another workstation took it first.
 bool claim(const BankPostingContext& context, const std::string& ex, long long id) {
-    return context.connection.execute("update " + ex + ".izvod set status=\"proknjizen\" where id=" + std::to_string(id) +
-                                      " and status=\"ceka na obradu\"") == 1;
+    return db::runStatement(context.connection, "update " + ex + ".izvod set status=\"proknjizen\" where id=" +
+                                                    std::to_string(id) + " and status=\"ceka na obradu\"") == 1;
 }
 
 // A statement whose lines were not all saved leaves none behind and waits again.
 void undoStatement(VoucherEntry& entry, const BankPostingContext& context, const std::string& ex, long long id) {
     const std::string& work = requireDatabaseName(context.workDatabase);
-    context.connection.execute("delete from " + work + ".konnal where nalogid=" + std::to_string(*entry.voucherId()) +
-                               " and fpogidokid=" + std::to_string(kBankStatementView) +
-                               " and idokid=" + std::to_string(id));
-    setStatus(context, ex, id, "ceka na obradu");
+    db::runTransaction(context.connection, [&] {
+        context.connection.execute("delete from " + work + ".konnal where nalogid=" +
+                                   std::to_string(*entry.voucherId()) + " and fpogidokid=" +
+                                   std::to_string(kBankStatementView) + " and idokid=" + std::to_string(id));
+        setStatus(context, ex, id, "ceka na obradu");
+    });
     reloadDataset(entry.lines());
 }
 
@@ -182,7 +186,8 @@ EntryResult preispitajstatuseizvodabanke1Click(const BankPostingContext& context
     const std::string& work = requireDatabaseName(context.workDatabase);
     const std::string view = std::to_string(kBankStatementView);
     try {
-        context.connection.execute(
+        db::runStatement(
+            context.connection,
             "update " + ex + ".izvod set status=\"ceka na obradu\" where godina=" + std::to_string(context.businessYear) +
             " and racunfirma_id in (select id from " + ex + ".racunfirma where fid=" + std::to_string(context.fid) + ")" +
             " and id not in (select distinct idokid from " + fin + ".konnal where fpogidokid=" + view +

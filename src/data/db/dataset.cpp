@@ -7,6 +7,7 @@
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "util/collation.h"
 #include "util/utf8.h"
 
@@ -405,7 +406,7 @@ void Dataset::post() {
         }
         std::string sql = names.empty() ? "insert into " + table + " () values ()"
                                         : "insert into " + table + " (" + names + ") values (" + values + ")";
-        connection_->execute(sql);
+        runStatement(*connection_, sql);
         auto idColumn = result_.columnIndex("id");
         Value id(std::to_string(connection_->lastInsertId()));
         if (idColumn && changed_[*idColumn]) id = buffer_[*idColumn];
@@ -432,7 +433,7 @@ void Dataset::post() {
         appendLiteral(assignments, *connection_, buffer_[i]);
     }
     if (!assignments.empty() &&
-        connection_->execute("update " + table + " set " + assignments + idCondition(original[idColumn])) == 0) {
+        runStatement(*connection_, "update " + table + " set " + assignments + idCondition(original[idColumn])) == 0) {
         state_ = State::Browse;
         refresh();
         throw RecordGone();
@@ -453,7 +454,7 @@ void Dataset::remove() {
     if (state_ != State::Browse) cancel();
     const size_t idColumn = requireColumn("id");
     size_t rowIndex = visible_.at(position_);
-    if (connection_->execute("delete from " + table + idCondition(result_.rows()[rowIndex][idColumn])) == 0) {
+    if (runStatement(*connection_, "delete from " + table + idCondition(result_.rows()[rowIndex][idColumn])) == 0) {
         refresh();
         throw RecordGone();
     }

@@ -5,6 +5,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "util/utf8.h"
 #include "util/wrap.h"
 
@@ -47,7 +48,7 @@ std::string TDistributerParametara::readLocal(std::string_view key) {
 
 void TDistributerParametara::writeIntoDatabase(const std::string& database, std::string_view key,
                                                std::string_view value) {
-    global_.execute(upsert(requireDatabaseName(database) + ".parametar", key, value));
+    db::runStatement(global_, upsert(requireDatabaseName(database) + ".parametar", key, value));
 }
 
 std::optional<std::string> TDistributerParametara::findGlobal(std::string_view key) {
@@ -59,15 +60,15 @@ std::optional<std::string> TDistributerParametara::findGlobal(std::string_view k
 std::string TDistributerParametara::readGlobal(std::string_view key) { return findGlobal(key).value_or(""); }
 
 void TDistributerParametara::writeGlobal(std::string_view key, std::string_view value) {
-    global_.execute(upsert(gparametri(), key, value));
+    db::runStatement(global_, upsert(gparametri(), key, value));
 }
 
 std::string TDistributerParametara::getOrCreateGlobal(std::string_view key, std::string_view defaultValue) {
     if (auto stored = findGlobal(key)) return *stored;
     if (!fitsKey(key)) return std::string(defaultValue);
     try {
-        global_.execute("insert into " + gparametri() + "(id,value) values (" + sqlQuoted(key) + "," +
-                        sqlQuoted(defaultValue) + ")");
+        db::runStatement(global_, "insert into " + gparametri() + "(id,value) values (" + sqlQuoted(key) + "," +
+                                      sqlQuoted(defaultValue) + ")");
     } catch (const db::DbError&) {
         if (auto stored = findGlobal(key)) return *stored;
     }
@@ -90,10 +91,10 @@ void TDistributerParametara::writeGlobalLines(std::string_view key, std::string_
         insert += "(" + sqlQuoted(std::string(key) + std::to_string(i)) + "," + sqlQuoted(lines[i]) + ")";
     }
     // The old rows go only together with the new ones.
-    db::Transaction transaction(global_);
-    global_.execute("delete from " + gparametri() + " where " + linesCondition(key));
-    if (!insert.empty()) global_.execute(insert);
-    transaction.commit();
+    db::runTransaction(global_, [&] {
+        global_.execute("delete from " + gparametri() + " where " + linesCondition(key));
+        if (!insert.empty()) global_.execute(insert);
+    });
 }
 
 std::string TDistributerParametara::readGlobalLines(std::string_view key) {

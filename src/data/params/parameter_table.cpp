@@ -5,6 +5,7 @@
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "util/utf8.h"
 
 namespace tarvo {
@@ -77,8 +78,8 @@ std::string ParameterTable::sgetParam(std::string_view key, std::string_view def
     if (auto index = find(key)) return rows_[*index].second;
     if (!fits(key)) return std::string(defaultValue);
     try {
-        connection_->execute("insert into " + table_ + "(" + keyColumn_ + "," + valueColumn_ + ") values(" +
-                             sqlQuoted(key) + "," + sqlQuoted(defaultValue) + ")");
+        db::runStatement(*connection_, "insert into " + table_ + "(" + keyColumn_ + "," + valueColumn_ + ") values(" +
+                                           sqlQuoted(key) + "," + sqlQuoted(defaultValue) + ")");
         remember(key, std::string(defaultValue));
         return std::string(defaultValue);
     } catch (const db::DbError&) {
@@ -95,19 +96,40 @@ std::string ParameterTable::sgetParam(std::string_view key, std::string_view def
     return std::string(defaultValue);
 }
 
+std::string ParameterTable::upsert(std::string_view key, std::string_view value) const {
+    return "insert into " + table_ + "(" + keyColumn_ + "," + valueColumn_ + ") values(" + sqlQuoted(key) + "," +
+           sqlQuoted(value) + ") on duplicate key update " + valueColumn_ + "=" + sqlQuoted(value);
+}
+
 bool ParameterTable::setParam(std::string_view key, std::string_view value) {
     key = storedParameterKey(key);
     if (!fits(key)) return false;
     try {
         ensureLoaded();
-        connection_->execute("insert into " + table_ + "(" + keyColumn_ + "," + valueColumn_ + ") values(" +
-                             sqlQuoted(key) + "," + sqlQuoted(value) + ") on duplicate key update " + valueColumn_ + "=" +
-                             sqlQuoted(value));
+        db::runStatement(*connection_, upsert(key, value));
         remember(key, std::string(value));
         return true;
     } catch (const db::DbError&) {
         return false;
     }
+}
+
+bool ParameterTable::setParams(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::vector<std::pair<std::string_view, std::string_view>> stored;
+    for (const auto& [key, value] : values) {
+        stored.emplace_back(storedParameterKey(key), value);
+        if (!fits(stored.back().first)) return false;
+    }
+    try {
+        ensureLoaded();
+        db::runTransaction(*connection_, [&] {
+            for (const auto& [key, value] : stored) connection_->execute(upsert(key, value));
+        });
+    } catch (const db::DbError&) {
+        return false;
+    }
+    for (const auto& [key, value] : stored) remember(key, std::string(value));
+    return true;
 }
 
 ParameterTable localParameters(db::Connection& connection, const std::string& prDatabase) {

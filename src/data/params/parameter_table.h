@@ -38,6 +38,8 @@ public:
     std::string sgetParam(std::string_view key, std::string_view defaultValue);
     // Writes the row (inserting it when missing); false on any error.
     bool setParam(std::string_view key, std::string_view value);
+    // Writes all the rows in one transaction, or none of them (false) when any key or write fails.
+    bool setParams(const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     void ensureLoaded();
@@ -45,6 +47,7 @@ private:
     std::optional<size_t> find(std::string_view key) const;
     void remember(std::string_view key, std::string value);
     std::optional<std::string> readStored(std::string_view key);
+    std::string upsert(std::string_view key, std::string_view value) const;
 
     db::Connection* connection_;
     std::string table_;

@@ -7,6 +7,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/db/script.h"
 #include "util/paths.h"
 #include "util/utf8.h"
@@ -100,7 +101,8 @@ DefaultRowsResult akoTrebaDodajDefaultZapise(db::Connection& connection, const s
     DefaultRowsResult result;
     try {
         requireTableName(table);
-        if (!connection.query("select 1 from " + table + " limit 1").empty()) {
+        const auto hasRows = [&] { return !connection.query("select 1 from " + table + " limit 1").empty(); };
+        if (hasRows()) {
             result.outcome = DefaultRowsResult::HasRows;
             return result;
         }
@@ -113,13 +115,20 @@ DefaultRowsResult akoTrebaDodajDefaultZapise(db::Connection& connection, const s
             result.error = refusal;
             return result;
         }
-        db::Transaction transaction(connection);
-        for (const std::string& statement : rows) {
-            connection.execute(statement);
-            ++result.statements;
-        }
-        transaction.commit();
-        result.outcome = DefaultRowsResult::Loaded;
+        // Asked again inside: a rerun finds the rows another workstation loaded meanwhile.
+        result = db::runTransaction(connection, [&] {
+            DefaultRowsResult attempt;
+            if (hasRows()) {
+                attempt.outcome = DefaultRowsResult::HasRows;
+                return attempt;
+            }
+            for (const std::string& statement : rows) {
+                connection.execute(statement);
+                ++attempt.statements;
+            }
+            attempt.outcome = DefaultRowsResult::Loaded;
+            return attempt;
+        }, {.rerunsOnDuplicateKey = true});
     } catch (const db::DbError& error) {
         result.outcome = DefaultRowsResult::Failed;
         result.error = error.serverMessage();

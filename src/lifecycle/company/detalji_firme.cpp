@@ -127,8 +127,9 @@ DetaljiVrijednosti DetaljiFirme::ucitaj() {
 void DetaljiFirme::snimi(const DetaljiVrijednosti& values, TFirma& firma) {
     ParameterTable parameters(connection_, table_);
     parameters.load();
-    for (const auto& [key, value] : values)
-        if (!parameters.setParam(key, value)) throw db::DbError("Parametar " + key + " nije upisan u " + table_ + ".");
+    // The details are saved together or not at all.
+    if (!parameters.setParams({values.begin(), values.end()}))
+        throw db::DbError("Parametri firme nisu upisani u " + table_ + ".");
     const bool enterprise = tipOrganizacijeIndeks(valueOf(values, kTip)) == 0;
     firma.orgTip = enterprise ? "PRED" : "UDR";
     firma.zoIzlazniObrazac = valueOf(values, enterprise ? "ZOPreduzecaIzlazniObrazac" : "ZOUdruzenjaIzlazniObrazac");

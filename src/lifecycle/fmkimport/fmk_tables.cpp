@@ -7,6 +7,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "lifecycle/fmkimport/fmk_params.h"
 #include "lifecycle/fmkimport/fmk_source.h"
 #include "util/codepage.h"
@@ -37,15 +38,22 @@ public:
     TargetRows(FmkTableContext& context, std::string database, std::string table, std::vector<std::string> columns,
                bool explicitIds)
         : context_(context), table_(std::move(table)), qualified_(requireDatabaseName(database) + "." + table_),
-          columns_(std::move(columns)) {
+          columns_(std::move(columns)), explicitIds_(explicitIds) {
         const db::ResultSet widths = context.connection.query(
             "select column_name,character_maximum_length from information_schema.columns where table_schema=" +
             sqlQuoted(database) + " and table_name=" + sqlQuoted(table_) + " and character_maximum_length is not null");
         for (const db::Row& row : widths.rows()) widths_[utf8Lower(row[0].asString())] = static_cast<size_t>(row[1].asInt());
-        if (explicitIds) {
-            columns_.insert(columns_.begin(), "id");
-            nextId_ = context.repeat ? 1 : context.connection.scalar("select ifnull(max(id),0)+1 from " + qualified_).asInt();
-        }
+        if (explicitIds) columns_.insert(columns_.begin(), "id");
+    }
+
+    // No rows yet; with explicit ids the first one follows the highest the table holds now (inside the write's
+    // transaction, so that a rerun after another session took the same ids reads the highest again).
+    void restart() {
+        rows_.clear();
+        if (explicitIds_)
+            nextId_ = context_.repeat
+                          ? 1
+                          : context_.connection.scalar("select ifnull(max(id),0)+1 from " + qualified_).asInt();
     }
 
     const std::string& qualified() const { return qualified_; }
@@ -91,20 +99,32 @@ private:
     std::string qualified_;
     std::vector<std::string> columns_;
     std::map<std::string, size_t> widths_;
+    bool explicitIds_;
     long long nextId_ = 0;
     std::vector<std::string> rows_;
 };
 
-// Writes the tables in one transaction, each emptied first on a repeated import.
-void write(FmkTableContext& context, const std::vector<const TargetRows*>& tables, bool ignoreDuplicates = false) {
+// Adds the rows of a file to its tables; records it cannot take are noted in `warnings`.
+using Fill = std::function<void(std::vector<std::string>& warnings)>;
+
+// Fills and writes the tables in one transaction, each emptied first on a repeated import. A rerun fills them
+// again with the ids it reads then; the warnings of the fill that was written are logged once.
+void write(FmkTableContext& context, const std::vector<TargetRows*>& tables, const Fill& fill,
+           bool ignoreDuplicates = false) {
     if (context.repeat && context.confirmEmptying && !context.confirmEmptying()) throw FmkCancelled{};
-    {
-        db::Transaction transaction(context.connection);
-        if (context.repeat)
-            for (const TargetRows* rows : tables) rows->deleteAll();
-        for (const TargetRows* rows : tables) rows->insert(ignoreDuplicates);
-        transaction.commit();
-    }
+    std::vector<std::string> warnings;
+    db::runTransaction(
+        context.connection,
+        [&] {
+            warnings.clear();
+            for (TargetRows* rows : tables) rows->restart();
+            fill(warnings);
+            if (context.repeat)
+                for (const TargetRows* rows : tables) rows->deleteAll();
+            for (const TargetRows* rows : tables) rows->insert(ignoreDuplicates);
+        },
+        {.rerunsOnDuplicateKey = true});
+    for (const std::string& warning : warnings) context.log(warning);
     if (!context.repeat) return;
     for (const TargetRows* rows : tables) {
         try {
@@ -153,15 +173,17 @@ std::string taken(const fs::path& file, size_t rows) {
 void importKonto(FmkTableContext& context, const fs::path& file, const std::string& fin) {
     const FmkTable source(file, {"id", "naz"}, context.kodnaStrana);
     TargetRows konto(context, fin, "konto", {"id", "naziv"}, false);
-    for (const DbfRecord& record : source.records()) {
-        try {  // a single account that does not fit is left out, as a failing account insert is
-            konto.add({konto.text(source, record, "id", "id", plain(source, record, "id")),
-                       konto.text(source, record, "naz", "naziv", source.text(record, "naz"))});
-        } catch (const DbfError& error) {
-            context.log(std::string("GREŠKA!\n") + error.what());
+    const auto fill = [&](std::vector<std::string>& warnings) {
+        for (const DbfRecord& record : source.records()) {
+            try {  // a single account that does not fit is left out, as a failing account insert is
+                konto.add({konto.text(source, record, "id", "id", plain(source, record, "id")),
+                           konto.text(source, record, "naz", "naziv", source.text(record, "naz"))});
+            } catch (const DbfError& error) {
+                warnings.push_back(std::string("GREŠKA!\n") + error.what());
+            }
         }
-    }
-    write(context, {&konto}, true);
+    };
+    write(context, {&konto}, fill, true);
     context.log(taken(file, konto.size()));
 }
 
@@ -171,19 +193,22 @@ void importPartneri(FmkTableContext& context, const fs::path& file, const std::s
     TargetRows partner(context, pr, "partner", {"naziv", "pttbroj", "mjesto", "ulica", "telefon", "fax", "racun", "id2"},
                        true);
     std::map<std::string, long long> ids;
-    for (const DbfRecord& record : source.records()) {
-        const std::string id = source.text(record, "id");
-        ids.emplace(id, partner.nextId());
-        partner.add({partner.text(source, record, "naz", "naziv", source.text(record, "naz")),
-                     partner.text(source, record, "ptt", "pttbroj", plain(source, record, "ptt")),
-                     partner.text(source, record, "mjesto", "mjesto", source.text(record, "mjesto")),
-                     partner.text(source, record, "adresa", "ulica", source.text(record, "adresa")),
-                     partner.text(source, record, "telefon", "telefon", plain(source, record, "telefon")),
-                     partner.text(source, record, "fax", "fax", plain(source, record, "fax")),
-                     partner.text(source, record, "ziror", "racun", plain(source, record, "ziror")),
-                     partner.text(source, record, "id", "id2", id)});
-    }
-    write(context, {&partner});
+    const auto fill = [&](std::vector<std::string>&) {
+        ids.clear();
+        for (const DbfRecord& record : source.records()) {
+            const std::string id = source.text(record, "id");
+            ids.emplace(id, partner.nextId());
+            partner.add({partner.text(source, record, "naz", "naziv", source.text(record, "naz")),
+                         partner.text(source, record, "ptt", "pttbroj", plain(source, record, "ptt")),
+                         partner.text(source, record, "mjesto", "mjesto", source.text(record, "mjesto")),
+                         partner.text(source, record, "adresa", "ulica", source.text(record, "adresa")),
+                         partner.text(source, record, "telefon", "telefon", plain(source, record, "telefon")),
+                         partner.text(source, record, "fax", "fax", plain(source, record, "fax")),
+                         partner.text(source, record, "ziror", "racun", plain(source, record, "ziror")),
+                         partner.text(source, record, "id", "id2", id)});
+        }
+    };
+    write(context, {&partner}, fill);
     maps.partneri = std::move(ids);
     context.log(taken(file, partner.size()));
 }
@@ -192,13 +217,16 @@ void importVrsteNaloga(FmkTableContext& context, const fs::path& file, const std
     const FmkTable source(file, {"id", "naz"}, context.kodnaStrana);
     TargetRows vrstanal(context, fin, "vrstanal", {"opis", "id2"}, true);
     std::map<std::string, long long> ids;
-    for (const DbfRecord& record : source.records()) {
-        const std::string id = source.text(record, "id");
-        ids.emplace(id, vrstanal.nextId());
-        vrstanal.add({vrstanal.text(source, record, "naz", "opis", source.text(record, "naz")),
-                      vrstanal.text(source, record, "id", "id2", id)});
-    }
-    write(context, {&vrstanal});
+    const auto fill = [&](std::vector<std::string>&) {
+        ids.clear();
+        for (const DbfRecord& record : source.records()) {
+            const std::string id = source.text(record, "id");
+            ids.emplace(id, vrstanal.nextId());
+            vrstanal.add({vrstanal.text(source, record, "naz", "opis", source.text(record, "naz")),
+                          vrstanal.text(source, record, "id", "id2", id)});
+        }
+    };
+    write(context, {&vrstanal}, fill);
     maps.vrsteNaloga = std::move(ids);
     context.log(taken(file, vrstanal.size()));
 }
@@ -206,21 +234,23 @@ void importVrsteNaloga(FmkTableContext& context, const fs::path& file, const std
 void importArtikli(FmkTableContext& context, const fs::path& file, const std::string& pr) {
     const FmkTable source(file, {"id", "naz", "jmj", "vpc", "mpc", "idtarifa"}, context.kodnaStrana);
     TargetRows artikal(context, pr, "artikal", {"naziv", "mjera", "kat_br", "cijenabp", "cijena", "asortimanid"}, true);
-    for (const DbfRecord& record : source.records()) {
-        try {  // a failing article is logged and the next one follows
-            std::vector<std::string> values{
-                artikal.text(source, record, "naz", "naziv", source.text(record, "naz")),
-                artikal.text(source, record, "jmj", "mjera", source.text(record, "jmj")),
-                artikal.text(source, record, "id", "kat_br", source.text(record, "id")),
-                amount(source.number(record, "vpc")),
-                amount(source.number(record, "mpc")),
-                plain(source, record, "idtarifa") == "N0" ? "3" : "1"};
-            artikal.add(values);
-        } catch (const DbfError& error) {
-            context.log(std::string("GREŠKA!\n") + error.what());
+    const auto fill = [&](std::vector<std::string>& warnings) {
+        for (const DbfRecord& record : source.records()) {
+            try {  // a failing article is logged and the next one follows
+                std::vector<std::string> values{
+                    artikal.text(source, record, "naz", "naziv", source.text(record, "naz")),
+                    artikal.text(source, record, "jmj", "mjera", source.text(record, "jmj")),
+                    artikal.text(source, record, "id", "kat_br", source.text(record, "id")),
+                    amount(source.number(record, "vpc")),
+                    amount(source.number(record, "mpc")),
+                    plain(source, record, "idtarifa") == "N0" ? "3" : "1"};
+                artikal.add(values);
+            } catch (const DbfError& error) {
+                warnings.push_back(std::string("GREŠKA!\n") + error.what());
+            }
         }
-    }
-    write(context, {&artikal});
+    };
+    write(context, {&artikal}, fill);
     context.log(taken(file, artikal.size()));
 }
 
@@ -269,36 +299,39 @@ void importVouchers(FmkTableContext& context, const fs::path& folder, const std:
                           {"nalogid", "rbr", "dokument", "opis", "kontoid", "partnerid", "duguje", "potrazuje", "datum",
                            "v1"},
                           true);
-        std::map<std::pair<std::string, std::string>, long long> naloziPoBroju;
-        for (const DbfRecord& record : nalozi->records()) {
-            const std::string vrsta = nalozi->text(record, "idvn");
-            const std::string broj = plain(*nalozi, record, "brnal");
-            naloziPoBroju.emplace(std::pair(vrsta, broj), nalog.nextId());
-            const auto vnalid = maps.vrsteNaloga.find(vrsta);
-            nalog.add({std::to_string(vnalid != maps.vrsteNaloga.end() ? vnalid->second : 0),
-                       nalog.text(*nalozi, record, "brnal", "oznaka", broj), sqlQuoted(kNalogOpis),
-                       dateValue(nalozi->date(record, "datnal")), amount(nalozi->number(record, "dugbhd")),
-                       amount(nalozi->number(record, "potbhd"))});
-        }
         size_t bezNaloga = 0, bezPartnera = 0;
-        for (const DbfRecord& record : stavke->records()) {
-            const auto nalogid = naloziPoBroju.find({stavke->text(record, "idvn"), plain(*stavke, record, "brnal")});
-            bezNaloga += nalogid == naloziPoBroju.end();
-            const std::string partner = stavke->text(record, "idpartner");
-            const auto partnerid = maps.partneri.find(partner);
-            bezPartnera += !partner.empty() && partnerid == maps.partneri.end();
-            const double iznos = stavke->number(record, "iznosbhd");
-            const bool duguje = trimmed(stavke->raw(record, "d_p")) == "1";
-            konnal.add({std::to_string(nalogid != naloziPoBroju.end() ? nalogid->second : 0),
-                        std::to_string(stavke->integer(record, "rbr")),
-                        konnal.text(*stavke, record, "brdok", "dokument", stavke->text(record, "brdok")),
-                        konnal.text(*stavke, record, "opis", "opis", stavke->text(record, "opis")),
-                        konnal.text(*stavke, record, "idkonto", "kontoid", plain(*stavke, record, "idkonto")),
-                        std::to_string(partnerid != maps.partneri.end() ? partnerid->second : 0),
-                        amount(duguje ? iznos : 0), amount(duguje ? 0 : iznos),
-                        dateValue(stavke->date(record, "datdok")), "\"\""});
-        }
-        write(context, {&nalog, &konnal});
+        const auto fill = [&](std::vector<std::string>&) {
+            std::map<std::pair<std::string, std::string>, long long> naloziPoBroju;
+            for (const DbfRecord& record : nalozi->records()) {
+                const std::string vrsta = nalozi->text(record, "idvn");
+                const std::string broj = plain(*nalozi, record, "brnal");
+                naloziPoBroju.emplace(std::pair(vrsta, broj), nalog.nextId());
+                const auto vnalid = maps.vrsteNaloga.find(vrsta);
+                nalog.add({std::to_string(vnalid != maps.vrsteNaloga.end() ? vnalid->second : 0),
+                           nalog.text(*nalozi, record, "brnal", "oznaka", broj), sqlQuoted(kNalogOpis),
+                           dateValue(nalozi->date(record, "datnal")), amount(nalozi->number(record, "dugbhd")),
+                           amount(nalozi->number(record, "potbhd"))});
+            }
+            bezNaloga = bezPartnera = 0;
+            for (const DbfRecord& record : stavke->records()) {
+                const auto nalogid = naloziPoBroju.find({stavke->text(record, "idvn"), plain(*stavke, record, "brnal")});
+                bezNaloga += nalogid == naloziPoBroju.end();
+                const std::string partner = stavke->text(record, "idpartner");
+                const auto partnerid = maps.partneri.find(partner);
+                bezPartnera += !partner.empty() && partnerid == maps.partneri.end();
+                const double iznos = stavke->number(record, "iznosbhd");
+                const bool duguje = trimmed(stavke->raw(record, "d_p")) == "1";
+                konnal.add({std::to_string(nalogid != naloziPoBroju.end() ? nalogid->second : 0),
+                            std::to_string(stavke->integer(record, "rbr")),
+                            konnal.text(*stavke, record, "brdok", "dokument", stavke->text(record, "brdok")),
+                            konnal.text(*stavke, record, "opis", "opis", stavke->text(record, "opis")),
+                            konnal.text(*stavke, record, "idkonto", "kontoid", plain(*stavke, record, "idkonto")),
+                            std::to_string(partnerid != maps.partneri.end() ? partnerid->second : 0),
+                            amount(duguje ? iznos : 0), amount(duguje ? 0 : iznos),
+                            dateValue(stavke->date(record, "datdok")), "\"\""});
+            }
+        };
+        write(context, {&nalog, &konnal}, fill);
         context.log(taken(nalogFile, nalog.size()));
         context.log(taken(subanFile, konnal.size()));
         if (bezNaloga > 0)
@@ -322,16 +355,18 @@ void importParameters(FmkTableContext& context, const fs::path& folder, const st
                                        sqlQuoted(value) + ") on duplicate key update value=" + sqlQuoted(value));
         };
         try {
-            if (naziv && !naziv->empty()) {
-                if (utf8Length(*naziv) > 60)
-                    throw DbfError("Naziv firme \"" + *naziv + "\" je duži od 60 znakova.");
-                upsert("imeFirme", *naziv);
-                context.connection.execute("insert into " + requireDatabaseName(ex) + ".firma(id,naziv,tgodina) values(" +
-                                           std::to_string(company) + "," + sqlQuoted(*naziv) + "," +
-                                           std::to_string(godina) + ") on duplicate key update naziv=" +
-                                           sqlQuoted(*naziv));
-            }
-            upsert("godinaRada", std::to_string(godina));
+            if (naziv && utf8Length(*naziv) > 60)
+                throw DbfError("Naziv firme \"" + *naziv + "\" je duži od 60 znakova.");
+            db::runTransaction(context.connection, [&] {
+                if (naziv && !naziv->empty()) {
+                    upsert("imeFirme", *naziv);
+                    context.connection.execute("insert into " + requireDatabaseName(ex) +
+                                               ".firma(id,naziv,tgodina) values(" + std::to_string(company) + "," +
+                                               sqlQuoted(*naziv) + "," + std::to_string(godina) +
+                                               ") on duplicate key update naziv=" + sqlQuoted(*naziv));
+                }
+                upsert("godinaRada", std::to_string(godina));
+            });
         } catch (const std::runtime_error& error) {
             ++context.failures;
             context.log(std::string("GREŠKA! AŽURIRANJE PARAMETARA...\n") + error.what());

@@ -7,6 +7,7 @@
 #include "data/catalogue/dm_firma.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/db/script.h"
 #include "util/paths.h"
 #include "util/sqltext.h"
@@ -97,15 +98,16 @@ std::string installDefaultDefinitions(TDM_firma& catalogue) {
         if (!shipped.empty()) std::filesystem::copy_file(shipped, own, ignored);
     }
     const std::filesystem::path file = findShippedFile("tabele/prenos.sql");
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) return "GREŠKA! Nema fajla tabele/prenos.sql";
+    if (file.empty() || !std::ifstream(file, std::ios::binary)) return "GREŠKA! Nema fajla tabele/prenos.sql";
     try {
         db::ConnectionParams params = catalogue.connectionParams();
         params.database = catalogue.names().ex;
         db::Connection connection(params);
-        db::Transaction transaction(connection);
-        db::runScript(connection, in, db::OnError::Stop);
-        transaction.commit();
+        // A rerun reads the script again from its start.
+        db::runTransaction(connection, [&] {
+            std::ifstream in(file, std::ios::binary);
+            db::runScript(connection, in, db::OnError::Stop);
+        });
         return "OK";
     } catch (const db::DbError& e) {
         return std::string("GREŠKA! ") + e.what();

@@ -187,7 +187,8 @@ bool TransferTables::mergeVouchers(int type, TransferReport& report) {
             report.errors.push_back("U fajlu nema naloga vrste " + t + "; postojeći nalozi nisu dirani.");
             return false;
         }
-        // The ids follow the highest at the moment of the merge, read again when a conflict reruns it.
+        // The ids follow the highest at the moment of the merge, read again when a conflict (another session
+        // took the same ids) reruns it.
         db::runTransaction(
             connection_,
             [&] {
@@ -214,7 +215,7 @@ bool TransferTables::mergeVouchers(int type, TransferReport& report) {
                                     " from " + qualified(a, "konnal") + " x where x.nalogid in (select id from " +
                                     qualified(a, "nalog") + " where vnalid=" + t + ")");
             },
-            {.isolation = db::Isolation::ServerDefault});
+            {.isolation = db::Isolation::ServerDefault, .rerunsOnDuplicateKey = true});
         report.done.push_back("nalozi vrste " + t);
         return true;
     } catch (const db::DbError& e) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/db/connection.h"
+#include "data/db/retrying_transaction.h"
 #include "journal/field_values.h"
 #include "journal/voucher_numbers.h"
 #include "util/sqltext.h"
@@ -49,26 +50,27 @@ CashNumbers startingNumbers(db::Connection& connection, const std::string& fin, 
 }
 
 void renumberVoucher(db::Connection& connection, const std::string& work, long long generated, CashNumbers start) {
-    const db::ResultSet lines = connection.query("select id,datum,dokument from " + work +
-                                                 ".konnal where nalogid=" + std::to_string(generated) +
-                                                 " order by datum,rbr,id");
-    db::Transaction transaction(connection);
-    std::optional<long long> temeljnica;
-    long long dnevnik = start.dnevnik;
-    std::string previousDate = lines.empty() ? std::string() : lines.at(0, "datum").asString();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string datum = lines.at(i, "datum").asString();
-        if (datum != previousDate) {
-            ++dnevnik;
-            previousDate = datum;
+    db::runTransaction(connection, [&] {
+        const db::ResultSet lines = connection.query("select id,datum,dokument from " + work +
+                                                     ".konnal where nalogid=" + std::to_string(generated) +
+                                                     " order by datum,rbr,id");
+        std::optional<long long> temeljnica;
+        long long dnevnik = start.dnevnik;
+        std::string previousDate = lines.empty() ? std::string() : lines.at(0, "datum").asString();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string datum = lines.at(i, "datum").asString();
+            if (datum != previousDate) {
+                ++dnevnik;
+                previousDate = datum;
+            }
+            if (lines.at(i, "dokument").asString() == kNovaTemeljnica)
+                temeljnica = temeljnica ? *temeljnica + 1 : start.temeljnica;
+            const std::string dokument =
+                (temeljnica ? std::to_string(*temeljnica) : "") + "#DB:" + std::to_string(dnevnik);
+            connection.execute("update " + work + ".konnal set dokument=\"" + escapeSqlString(dokument) +
+                               "\",rbr=" + std::to_string(i + 1) + " where id=" + lines.at(i, "id").asString());
         }
-        if (lines.at(i, "dokument").asString() == kNovaTemeljnica)
-            temeljnica = temeljnica ? *temeljnica + 1 : start.temeljnica;
-        const std::string dokument = (temeljnica ? std::to_string(*temeljnica) : "") + "#DB:" + std::to_string(dnevnik);
-        connection.execute("update " + work + ".konnal set dokument=\"" + escapeSqlString(dokument) +
-                           "\",rbr=" + std::to_string(i + 1) + " where id=" + lines.at(i, "id").asString());
-    }
-    transaction.commit();
+    });
 }
 
 }  // namespace tarvo::cash

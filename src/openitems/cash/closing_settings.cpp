@@ -41,8 +41,8 @@ ClosingStart readClosingStart(ParameterTable& parameters, int businessYear) {
 }
 
 void saveClosingStart(ParameterTable& parameters, const ClosingStart& start) {
-    parameters.setParam("zatBlagOdDatuma", formatDate(start.datumOd));
-    parameters.setParam("zatBlagZadBrDnevnika", start.zadnjiBrDnevnika);
+    parameters.setParams(
+        {{"zatBlagOdDatuma", formatDate(start.datumOd)}, {"zatBlagZadBrDnevnika", start.zadnjiBrDnevnika}});
 }
 
 }  // namespace tarvo::cash

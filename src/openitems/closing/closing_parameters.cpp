@@ -35,9 +35,9 @@ constexpr std::pair<std::string_view, Field> kRateKey{"porezNaDobit%", &ClosingP
 template <size_t N>
 bool save(ParameterTable& parameters, const ClosingParameters& values,
           const std::pair<std::string_view, Field> (&keys)[N]) {
-    bool saved = true;
-    for (const auto& [key, field] : keys) saved = parameters.setParam(key, values.*field) && saved;
-    return saved;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& [key, field] : keys) rows.emplace_back(std::string(key), values.*field);
+    return parameters.setParams(rows);
 }
 
 }  // namespace

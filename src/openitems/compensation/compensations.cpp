@@ -1,6 +1,7 @@
 #include "openitems/compensation/compensations.h"
 
 #include "data/db/connection.h"
+#include "data/db/retrying_transaction.h"
 #include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/balance_query.h"
@@ -23,6 +24,12 @@ std::string nullableDate(const std::string& date) {
 std::optional<long long> idOf(const db::Value& value) {
     if (value.isNull() || value.asInt() == 0) return std::nullopt;
     return value.asInt();
+}
+
+// Held until the commit: two workstations changing documents of one compensation take turns, so each
+// balance is summed over the other's documents too.
+void lockCompensation(db::Connection& fin, const std::string& database, long long kid) {
+    fin.query("select id from " + database + ".kompenzacija where id=" + std::to_string(kid) + " for update");
 }
 
 // A balance line of STANJE: the amount the local way.
@@ -48,7 +55,7 @@ Compensations::Compensations(db::Connection& fin, BooksNames names, UserPrompt& 
     : fin_(fin), names_(std::move(names)), prompt_(prompt) {}
 
 long long Compensations::insertEmpty() {
-    fin_.execute("insert into " + names_.fin + ".kompenzacija () values ()");
+    db::runStatement(fin_, "insert into " + names_.fin + ".kompenzacija () values ()");
     return static_cast<long long>(fin_.lastInsertId());
 }
 
@@ -86,7 +93,7 @@ bool Compensations::save(const Kompenzacija& k) {
         prompt_.message("Broj kompenzacije može imati najviše " + std::to_string(kBrojLength) + " znakova!");
         return false;
     }
-    fin_.execute("update " + names_.fin + ".kompenzacija set broj=\"" + escapeSqlString(k.broj) +
+    db::runStatement(fin_, "update " + names_.fin + ".kompenzacija set broj=\"" + escapeSqlString(k.broj) +
                  "\", duznikid=" + nullableId(k.duznikid) + ", povjerilacid=" + nullableId(k.povjerilacid) +
                  ", rok=" + nullableDate(k.rok) + ", brPrimjeraka=" + std::to_string(k.brPrimjeraka) +
                  ", brZaVracanje=" + std::to_string(k.brZaVracanje) + " where id=" + std::to_string(k.id));
@@ -94,9 +101,9 @@ bool Compensations::save(const Kompenzacija& k) {
 }
 
 void Compensations::setMojaFirma(long long id, MojaFirma mojaFirma) {
-    fin_.execute("update " + names_.fin + ".kompenzacija set " +
-                 (mojaFirma == MojaFirma::Povjerilac ? "povjerilacid" : "duznikid") + "=null where id=" +
-                 std::to_string(id));
+    db::runStatement(fin_, "update " + names_.fin + ".kompenzacija set " +
+                               (mojaFirma == MojaFirma::Povjerilac ? "povjerilacid" : "duznikid") + "=null where id=" +
+                               std::to_string(id));
 }
 
 bool Compensations::brisi(long long id) {
@@ -104,15 +111,12 @@ bool Compensations::brisi(long long id) {
                      " zajedno sa svim njenim dokumentima?"))
         return false;
     const std::string kid = std::to_string(id);
-    unsigned long long deleted = 0;
-    {
-        db::Transaction transaction(fin_);
+    const unsigned long long deleted = db::runTransaction(fin_, [&] {
         // The documents go with their compensation: left behind, they would reappear under a reused id.
         fin_.execute("delete from " + names_.fin + ".duznik where kid=" + kid);
         fin_.execute("delete from " + names_.fin + ".povjerilac where kid=" + kid);
-        deleted = fin_.execute("delete from " + names_.fin + ".kompenzacija where id=" + kid);
-        transaction.commit();
-    }
+        return fin_.execute("delete from " + names_.fin + ".kompenzacija where id=" + kid);
+    });
     if (deleted == 0) prompt_.message("Kompenzacija broj " + kid + " više ne postoji!");
     if (fin_.scalar("select count(*) from " + names_.fin + ".kompenzacija").asInt() == 0) insertEmpty();
     return deleted > 0;
@@ -139,32 +143,43 @@ long long Compensations::saveDocument(Lista lista, long long kid, Dokument dokum
     const std::string values = "kid=" + std::to_string(kid) + ", broj=\"" + escapeSqlString(dokument.broj) +
                                "\", datum=" + nullableDate(dokument.datum) + ", valuta=" +
                                nullableDate(dokument.valuta) + ", iznos=" + roundedDecimalText(dokument.iznos, 2);
-    if (dokument.id == 0) {
-        fin_.execute("insert into " + table + " set " + values);
-        dokument.id = static_cast<long long>(fin_.lastInsertId());
-    } else {
-        fin_.execute("update " + table + " set " + values + " where id=" + std::to_string(dokument.id));
-    }
-    recomputeSaldo(kid);
-    return dokument.id;
+    // The document and the compensation's balance change together.
+    return db::runTransaction(fin_, [&] {
+        lockCompensation(fin_, names_.fin, kid);
+        long long id = dokument.id;
+        if (id == 0) {
+            fin_.execute("insert into " + table + " set " + values);
+            id = static_cast<long long>(fin_.lastInsertId());
+        } else {
+            fin_.execute("update " + table + " set " + values + " where id=" + std::to_string(id));
+        }
+        recomputeSaldo(kid);
+        return id;
+    });
 }
 
 void Compensations::deleteDocument(Lista lista, long long kid, long long documentId) {
-    fin_.execute("delete from " + names_.fin + "." + tableOf(lista) + " where id=" + std::to_string(documentId) +
-                 " and kid=" + std::to_string(kid));
-    recomputeSaldo(kid);
+    db::runTransaction(fin_, [&] {
+        lockCompensation(fin_, names_.fin, kid);
+        fin_.execute("delete from " + names_.fin + "." + tableOf(lista) + " where id=" + std::to_string(documentId) +
+                     " and kid=" + std::to_string(kid));
+        recomputeSaldo(kid);
+    });
 }
 
 double Compensations::recomputeSaldo(long long kid) {
     const std::string id = std::to_string(kid);
-    const double saldo = fin_.scalar("select round(ifnull(ukduz,0)-ifnull(ukpov,0),2) as saldo from (select (select "
-                                     "sum(iznos) from " + names_.fin + ".duznik where kid=" + id +
-                                     ") ukduz,(select sum(iznos) from " + names_.fin + ".povjerilac where kid=" + id +
-                                     ") ukpov) t1")
-                               .asDouble();
-    fin_.execute("update " + names_.fin + ".kompenzacija set saldo=" + roundedDecimalText(saldo, 2) +
-                 " where id=" + id);
-    return saldo;
+    return db::runTransaction(fin_, [&] {
+        lockCompensation(fin_, names_.fin, kid);
+        const double saldo = fin_.scalar("select round(ifnull(ukduz,0)-ifnull(ukpov,0),2) as saldo from (select (select "
+                                         "sum(iznos) from " + names_.fin + ".duznik where kid=" + id +
+                                         ") ukduz,(select sum(iznos) from " + names_.fin + ".povjerilac where kid=" + id +
+                                         ") ukpov) t1")
+                                   .asDouble();
+        fin_.execute("update " + names_.fin + ".kompenzacija set saldo=" + roundedDecimalText(saldo, 2) +
+                     " where id=" + id);
+        return saldo;
+    });
 }
 
 std::vector<std::string> Compensations::stanje(const Kompenzacija& k, MojaFirma mojaFirma) {
@@ -204,15 +219,13 @@ int Compensations::generisi(const Kompenzacija& k, MojaFirma mojaFirma) {
                             ".konnal s where s.partnerid=" + std::to_string(partner) + " and s.kontoid like \"" +
                             account + "%\" order by s.datum, s.nalogid, s.rbr, s.id");
     };
-    unsigned long long added = 0;
-    {
-        db::Transaction transaction(fin_);
-        added += copy("21", partnerSide, "duguje");
+    return db::runTransaction(fin_, [&] {
+        lockCompensation(fin_, names_.fin, k.id);
+        unsigned long long added = copy("21", partnerSide, "duguje");
         added += copy("43", ownSide, "potrazuje");
-        transaction.commit();
-    }
-    recomputeSaldo(k.id);
-    return static_cast<int>(added);
+        recomputeSaldo(k.id);
+        return static_cast<int>(added);
+    });
 }
 
 }  // namespace tarvo::compensation

@@ -1,6 +1,7 @@
 #include "openitems/ios/open_items.h"
 
 #include "data/db/connection.h"
+#include "data/db/retrying_transaction.h"
 #include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/sqltext.h"
@@ -111,19 +112,19 @@ IosTotals OpenItems::totals(std::optional<long long> partner, const std::string&
 }
 
 void OpenItems::setClosed(long long lineId, bool closed) {
-    fin_.execute("update " + names_.fin + ".konnal set v1=\"" + (closed ? "Z" : "") + "\" where id=" +
-                 std::to_string(lineId));
+    db::runStatement(fin_, "update " + names_.fin + ".konnal set v1=\"" + (closed ? "Z" : "") + "\" where id=" +
+                               std::to_string(lineId));
 }
 
 void OpenItems::setAllClosed(std::optional<long long> partner, const std::string& konto, bool closed) {
-    fin_.execute("update " + names_.fin + ".konnal s set s.v1=\"" + (closed ? "Z" : "") + "\"" +
-                 lineFilter(partner, konto));
+    db::runStatement(fin_, "update " + names_.fin + ".konnal s set s.v1=\"" + (closed ? "Z" : "") + "\"" +
+                               lineFilter(partner, konto));
 }
 
 bool OpenItems::setDokument(long long lineId, const std::string& dokument) {
     if (utf8Length(dokument) > kDokumentLength) return false;
-    fin_.execute("update " + names_.fin + ".konnal set dokument=\"" + escapeSqlString(dokument) + "\" where id=" +
-                 std::to_string(lineId));
+    db::runStatement(fin_, "update " + names_.fin + ".konnal set dokument=\"" + escapeSqlString(dokument) +
+                               "\" where id=" + std::to_string(lineId));
     return true;
 }
 
@@ -132,25 +133,25 @@ int OpenItems::closeBalancedDocuments(std::optional<long long> partner, const st
     const std::string partnerCondition = partner ? "partnerid=" + std::to_string(*partner) : "partnerid is not null";
     const std::string account = kontoCondition(konto);
     // Grouped and closed by the same expression, so that lines without a number form one group with the
-    // empty ones and are closed exactly when that group balances.
-    const db::ResultSet groups = fin_.query(
-        "select partnerid, ifnull(dokument,\"\") as dok, round(sum(duguje-potrazuje),2) as saldo from " + names_.fin +
-        ".konnal where " + partnerCondition + " and " + account + " group by partnerid, ifnull(dokument,\"\")" +
-        " order by partnerid, dok");
-    std::vector<std::pair<long long, std::string>> balanced;
-    const long long limit = toCents(tolerance);
-    for (const db::Row& row : groups.rows()) {
-        long long cents = toCents(row[2].asDouble());
-        if (cents < 0) cents = -cents;
-        if (cents <= limit) balanced.emplace_back(row[0].asInt(), row[1].asString());
-    }
-    if (balanced.empty()) return 0;
-    db::Transaction transaction(fin_);
-    for (const auto& [partnerId, dokument] : balanced)
-        fin_.execute("update " + names_.fin + ".konnal set v1=\"Z\" where partnerid=" + std::to_string(partnerId) +
-                     " and ifnull(dokument,\"\")=\"" + escapeSqlString(dokument) + "\" and " + account);
-    transaction.commit();
-    return static_cast<int>(balanced.size());
+    // empty ones and are closed exactly when that group balances. Read inside: a rerun closes what balances then.
+    return db::runTransaction(fin_, [&] {
+        const db::ResultSet groups = fin_.query(
+            "select partnerid, ifnull(dokument,\"\") as dok, round(sum(duguje-potrazuje),2) as saldo from " +
+            names_.fin + ".konnal where " + partnerCondition + " and " + account +
+            " group by partnerid, ifnull(dokument,\"\") order by partnerid, dok");
+        const long long limit = toCents(tolerance);
+        int closed = 0;
+        for (const db::Row& row : groups.rows()) {
+            long long cents = toCents(row[2].asDouble());
+            if (cents < 0) cents = -cents;
+            if (cents > limit) continue;
+            fin_.execute("update " + names_.fin + ".konnal set v1=\"Z\" where partnerid=" +
+                         std::to_string(row[0].asInt()) + " and ifnull(dokument,\"\")=\"" +
+                         escapeSqlString(row[1].asString()) + "\" and " + account);
+            ++closed;
+        }
+        return closed;
+    });
 }
 
 }  // namespace tarvo::ios

@@ -5,6 +5,7 @@
 
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
+#include "data/db/retrying_transaction.h"
 #include "reporting/definitions/column_lists.h"
 #include "util/utf8.h"
 
@@ -25,39 +26,37 @@ unsigned long long copyItems(db::Connection& connection, const std::string& db, 
 
 long long kopirajStavku(db::Connection& connection, const std::string& database, long long itemId, int targetReport) {
   requireDatabaseName(database);
-  db::Transaction transaction(connection);
-  if (copyItems(connection, database, "id=" + std::to_string(itemId), targetReport) != 1)
-    throw std::runtime_error("Stavka " + std::to_string(itemId) + " ne postoji.");
-  const long long id = connection.scalar("select last_insert_id()").asInt();
-  transaction.commit();
-  return id;
+  return db::runTransaction(connection, [&] {
+    if (copyItems(connection, database, "id=" + std::to_string(itemId), targetReport) != 1)
+      throw std::runtime_error("Stavka " + std::to_string(itemId) + " ne postoji.");
+    return connection.scalar("select last_insert_id()").asInt();
+  });
 }
 
 unsigned long long preuzmiStavke(db::Connection& connection, const std::string& database, int fromReport, int toReport) {
   requireDatabaseName(database);
-  db::Transaction transaction(connection);
-  const unsigned long long copied = copyItems(connection, database, "iid=" + std::to_string(fromReport), toReport);
-  transaction.commit();
-  return copied;
+  return db::runTransaction(connection, [&] {
+    return copyItems(connection, database, "iid=" + std::to_string(fromReport), toReport);
+  });
 }
 
 int otvoriNoviIzvjestaj(db::Connection& connection, const std::string& database) {
   requireDatabaseName(database);
-  connection.execute("insert into `" + database + "`.izvjestaj () values ()");
+  db::runStatement(connection, "insert into `" + database + "`.izvjestaj () values ()");
   return static_cast<int>(connection.scalar("select last_insert_id()").asInt());
 }
 
 int kopirajIzvjestajUNovi(db::Connection& connection, const std::string& database, int report) {
   requireDatabaseName(database);
-  db::Transaction transaction(connection);
   const std::string columns = columnList(tableColumns(connection, database, "izvjestaj"), "id", {}, true);
-  if (connection.execute("insert into `" + database + "`.izvjestaj(" + columns + ") select " + columns + " from `" +
-                         database + "`.izvjestaj where id=" + std::to_string(report)) != 1)
-    throw std::runtime_error("Izvještaj " + std::to_string(report) + " ne postoji.");
-  const int copy = static_cast<int>(connection.scalar("select last_insert_id()").asInt());
-  copyItems(connection, database, "iid=" + std::to_string(report), copy);
-  transaction.commit();
-  return copy;
+  return db::runTransaction(connection, [&] {
+    if (connection.execute("insert into `" + database + "`.izvjestaj(" + columns + ") select " + columns + " from `" +
+                           database + "`.izvjestaj where id=" + std::to_string(report)) != 1)
+      throw std::runtime_error("Izvještaj " + std::to_string(report) + " ne postoji.");
+    const int copy = static_cast<int>(connection.scalar("select last_insert_id()").asInt());
+    copyItems(connection, database, "iid=" + std::to_string(report), copy);
+    return copy;
+  });
 }
 
 }  // namespace tarvo::reports

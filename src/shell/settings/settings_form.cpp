@@ -103,11 +103,14 @@ SettingsSaveResult SettingsForm::save() {
             result.refused.push_back(std::move(problem));
     }
     if (!result.refused.empty()) return result;
-    for (const SettingsField& field : settingsFields()) {
-        if (!changed(field.key)) continue;
-        const std::string key(field.key);
-        if (parameters_.setParam(key, text(key))) {
-            old_[key] = text(key);
+    // The changed settings are saved together or not at all.
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const SettingsField& field : settingsFields())
+        if (changed(field.key)) values.emplace_back(std::string(field.key), text(field.key));
+    const bool saved = parameters_.setParams(values);
+    for (const auto& [key, value] : values) {
+        if (saved) {
+            old_[key] = value;
             result.writtenKeys.push_back(key);
         } else {
             result.failedKeys.push_back(key);
