@@ -174,9 +174,7 @@ void VoucherEntry::closeEntry() {
     voucherId_.reset();
     saldo_ = saldoDisplayFor(0);
     showLinesOf(std::nullopt);
-    newVoucher_ = false;
-    assignedOznaka_.reset();
-    assignedCashJournal_.reset();
+    resetAssignedNumbers(false);
 }
 
 EntryResult VoucherEntry::failure(const std::string& text) {
@@ -223,9 +221,7 @@ EntryResult VoucherEntry::Novi1Click() {
     voucherId_.reset();
     showLinesOf(std::nullopt);
     saldo_ = saldoDisplayFor(0);
-    newVoucher_ = true;
-    assignedOznaka_.reset();
-    assignedCashJournal_.reset();
+    resetAssignedNumbers(true);
     header().insert();
     header().setField("vnalid", integerValue(1));
     header().setField("datum", dateValue(today()));
@@ -318,9 +314,7 @@ EntryResult VoucherEntry::Ispravi1Click(const std::function<std::optional<long l
     const long long id = *chosen;
     title_ = "ISPRAVKA NALOGA ZA KNJIŽENJE";
     panelVisible_ = true;
-    newVoucher_ = false;
-    assignedOznaka_.reset();
-    assignedCashJournal_.reset();
+    resetAssignedNumbers(false);
     try {
         const std::optional<std::string> owner = workingVoucherOwner(fin_, copies(), id);
         if (owner && *owner != books_.fin) {
@@ -411,6 +405,12 @@ EntryResult VoucherEntry::Auriraj1Click() {
     return closed;
 }
 
+void VoucherEntry::resetAssignedNumbers(bool newVoucher) {
+    newVoucher_ = newVoucher;
+    assignedOznaka_.reset();
+    assignedCashJournal_.reset();
+}
+
 std::vector<VoucherEntry::AutomaticNumber> VoucherEntry::automaticNumbersToPost() {
     std::vector<AutomaticNumber> numbers;
     const std::optional<long long> vnalid = parseWholeNumber(headerValue("vnalid").asString());
@@ -436,8 +436,8 @@ std::string VoucherEntry::settleAutomaticNumbers(long long id, const std::vector
                 line = std::string(number.name) + " " + number.posted +
                        " je u međuvremenu dobio drugi nalog; ovaj nalog je knjižen pod brojem " + settled.text + ".";
         } catch (const db::DbError& error) {
-            line = "Nalog je knjižen, ali provjera da li je " + std::string(number.name) + " " + number.posted +
-                   " dobio i drugi nalog nije uspjela:\n" + error.what();
+            line = "Nalog je knjižen, ali nije provjereno da li isti broj ima i drugi nalog (" +
+                   std::string(number.name) + " " + number.posted + "):\n" + error.what();
         }
         if (!line.empty()) told += (told.empty() ? "" : "\n") + line;
     }

@@ -233,6 +233,7 @@ private:
         std::string posted;
         const char* name;  // how the message names it
     };
+    void resetAssignedNumbers(bool newVoucher);
     std::vector<AutomaticNumber> automaticNumbersToPost();
     // After posting: moves an automatic number another voucher took meanwhile and tells the user once;
     // returns what was told.
