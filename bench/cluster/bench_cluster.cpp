@@ -89,17 +89,32 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-Figures measure(const db::ConnectionParams& server, std::size_t bookLines, int postings, int confirmations) {
+// Waits until every other node has applied what was written so far. Galera certifies a commit on all nodes
+// but applies it on the others afterwards; a timed step that starts while they are still applying the books
+// or the previous voucher shares the two cores with them and meets their flow control, which an office
+// posting a voucher now and then does not.
+void waitUntilApplied(const std::vector<db::ConnectionParams>& otherNodes) {
+    for (const db::ConnectionParams& node : otherNodes) {
+        db::Connection connection(node);
+        connection.execute("set session wsrep_sync_wait=1");
+        connection.execute("select 1 from " + kBooks + ".nalog limit 1");
+    }
+}
+
+Figures measure(const db::ConnectionParams& server, const std::vector<db::ConnectionParams>& otherNodes,
+                std::size_t bookLines, int postings, int confirmations) {
     Books books(server, bookLines);
     Figures figures;
     for (int i = 0; i < postings; ++i) {
         books.openLargeVoucher();
+        waitUntilApplied(otherNodes);
         const auto start = std::chrono::steady_clock::now();
         const EntryResult posted = books.entry->Auriraj1Click();
         figures.postMs += millisecondsSince(start) / postings;
         if (!posted) throw std::runtime_error("knjiženje nije uspjelo: " + posted.message);
     }
     books.openLargeVoucher();
+    waitUntilApplied(otherNodes);
     LineInput line;
     line.kontoid = kCash;
     line.duguje = 1;
@@ -138,12 +153,17 @@ int main(int argc, char** argv) {
     const int postings = argc > 2 ? std::stoi(argv[2]) : 5;
     const int confirmations = argc > 3 ? std::stoi(argv[3]) : 50;
     try {
-        const Figures single = measure(bench::serverParams(), bookLines, postings, confirmations);
+        const Figures single = measure(bench::serverParams(), {}, bookLines, postings, confirmations);
         OwnCluster own;
-        db::ConnectionParams node;
-        node.host = "127.0.0.1";
-        node.port = own.cluster.nodes.front().sqlPort;
-        const Figures cluster = measure(node, bookLines, postings, confirmations);
+        std::vector<db::ConnectionParams> nodes;
+        for (const server::ClusterNode& clusterNode : own.cluster.nodes) {
+            db::ConnectionParams node;
+            node.host = "127.0.0.1";
+            node.port = clusterNode.sqlPort;
+            nodes.push_back(node);
+        }
+        const std::vector<db::ConnectionParams> otherNodes(nodes.begin() + 1, nodes.end());
+        const Figures cluster = measure(nodes.front(), otherNodes, bookLines, postings, confirmations);
         std::printf("knjige: %zu stavki; knjiženje naloga od %lld stavki (prosjek od %d), potvrda stavke (prosjek od %d)\n",
                     bookLines, kVoucherLines, postings, confirmations);
         std::printf("%-28s %12s %12s %8s\n", "", "jedan server", "klaster (3)", "omjer");

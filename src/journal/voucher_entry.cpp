@@ -174,6 +174,7 @@ void VoucherEntry::closeEntry() {
     voucherId_.reset();
     saldo_ = saldoDisplayFor(0);
     showLinesOf(std::nullopt);
+    resetAssignedNumbers(false);
 }
 
 EntryResult VoucherEntry::failure(const std::string& text) {
@@ -220,6 +221,7 @@ EntryResult VoucherEntry::Novi1Click() {
     voucherId_.reset();
     showLinesOf(std::nullopt);
     saldo_ = saldoDisplayFor(0);
+    resetAssignedNumbers(true);
     header().insert();
     header().setField("vnalid", integerValue(1));
     header().setField("datum", dateValue(today()));
@@ -232,7 +234,9 @@ EntryResult VoucherEntry::DBLookupComboBox1Exit() {
     const std::optional<long long> vnalid = parseWholeNumber(headerValue("vnalid").asString());
     if (!vnalid || !isCashVoucher() || !headerValue("opis").asString().empty()) return EntryResult::done();
     try {
-        header().setField("opis", integerValue(highestCashJournalNumber(fin_, books_.fin, *vnalid) + 1));
+        const std::string number = std::to_string(highestCashJournalNumber(fin_, books_.fin, *vnalid) + 1);
+        header().setField("opis", db::Value(number));
+        if (newVoucher_) assignedCashJournal_ = number;
     } catch (const db::DbError& error) {
         return failure(error.what());
     }
@@ -249,7 +253,9 @@ EntryResult VoucherEntry::DajNoviInterniBroj(bool force) {
     try {
         const long long n =
             highestInternalNumber(fin_, books_.fin, settings_.brNalZavisiOdVrNal ? vnalid : std::nullopt) + 1;
-        header().setField("oznaka", db::Value(internalNumberText(n, settings_.brNalogaKrozGodina, today())));
+        const std::string number = internalNumberText(n, settings_.brNalogaKrozGodina, today());
+        header().setField("oznaka", db::Value(number));
+        if (newVoucher_) assignedOznaka_ = number;
     } catch (const db::DbError& error) {
         return failure(error.what());
     }
@@ -308,6 +314,7 @@ EntryResult VoucherEntry::Ispravi1Click(const std::function<std::optional<long l
     const long long id = *chosen;
     title_ = "ISPRAVKA NALOGA ZA KNJIŽENJE";
     panelVisible_ = true;
+    resetAssignedNumbers(false);
     try {
         const std::optional<std::string> owner = workingVoucherOwner(fin_, copies(), id);
         if (owner && *owner != books_.fin) {
@@ -377,6 +384,7 @@ EntryResult VoucherEntry::Auriraj1Click() {
     }
     if (!sameAmount(headerValue("ukdug").asDouble(), headerValue("ukpot").asDouble())) return offerBalancingLine();
 
+    const std::vector<AutomaticNumber> automatic = automaticNumbersToPost();
     TransferOutcome outcome;
     try {
         outcome = writeVoucherToBooks(fin_, copies(), id, {.removeWorkingCopy = true, .requireBalanced = true});
@@ -391,7 +399,50 @@ EntryResult VoucherEntry::Auriraj1Click() {
         refreshHeader();
         return offerBalancingLine();
     }
-    return closeAfterBooksChanged();
+    const std::string told = settleAutomaticNumbers(id, automatic);
+    EntryResult closed = closeAfterBooksChanged();
+    if (closed.ok()) closed.message = told;
+    return closed;
+}
+
+void VoucherEntry::resetAssignedNumbers(bool newVoucher) {
+    newVoucher_ = newVoucher;
+    assignedOznaka_.reset();
+    assignedCashJournal_.reset();
+}
+
+std::vector<VoucherEntry::AutomaticNumber> VoucherEntry::automaticNumbersToPost() {
+    std::vector<AutomaticNumber> numbers;
+    const std::optional<long long> vnalid = parseWholeNumber(headerValue("vnalid").asString());
+    if (!newVoucher_ || !vnalid) return numbers;
+    if (assignedOznaka_ && headerValue("oznaka").asString() == *assignedOznaka_)
+        numbers.push_back({internalNumbers(settings_.brNalZavisiOdVrNal ? vnalid : std::nullopt), *assignedOznaka_,
+                           "Interni broj naloga"});
+    if (assignedCashJournal_ && isCashVoucher() && headerValue("opis").asString() == *assignedCashJournal_)
+        numbers.push_back({cashJournalNumbers(*vnalid), *assignedCashJournal_, "Broj dnevnika blagajne"});
+    return numbers;
+}
+
+std::string VoucherEntry::settleAutomaticNumbers(long long id, const std::vector<AutomaticNumber>& numbers) {
+    std::string told;
+    for (const AutomaticNumber& number : numbers) {
+        std::string line;
+        try {
+            const SettledNumber settled = settlePostedNumber(fin_, copies(), id, number.sequence, number.posted);
+            if (!settled.unique)
+                line = std::string(number.name) + " " + settled.text +
+                       " ima i drugi nalog; ispravite ovaj nalog i dodijelite mu drugi broj.";
+            else if (settled.text != number.posted)
+                line = std::string(number.name) + " " + number.posted +
+                       " je u međuvremenu dobio drugi nalog; ovaj nalog je knjižen pod brojem " + settled.text + ".";
+        } catch (const db::DbError& error) {
+            line = "Nalog je knjižen, ali nije provjereno da li isti broj ima i drugi nalog (" +
+                   std::string(number.name) + " " + number.posted + "):\n" + error.what();
+        }
+        if (!line.empty()) told += (told.empty() ? "" : "\n") + line;
+    }
+    if (!told.empty()) prompt_.message(told);
+    return told;
 }
 
 // The voucher left the working copy: the entry closes, the books' readers and the working tables reload.
@@ -481,8 +532,14 @@ EntryResult VoucherEntry::startVoucher(const NewVoucher& voucher) {
         BitBtn8Click();
         return numbered;
     }
-    if (voucher.oznaka) setHeaderField("oznaka", db::Value(*voucher.oznaka));
-    if (voucher.opis) setHeaderField("opis", db::Value(*voucher.opis));
+    if (voucher.oznaka) {
+        setHeaderField("oznaka", db::Value(*voucher.oznaka));
+        assignedOznaka_.reset();
+    }
+    if (voucher.opis) {
+        setHeaderField("opis", db::Value(*voucher.opis));
+        assignedCashJournal_.reset();
+    }
     setHeaderField("datum", dateValue(voucher.datum));
     EntryResult confirmed = BitBtn4Click();
     if (!confirmed) BitBtn8Click();

@@ -11,6 +11,7 @@
 #include "journal/fill_replace.h"
 #include "journal/journal_settings.h"
 #include "journal/search.h"
+#include "journal/voucher_numbers.h"
 #include "journal/voucher_picker.h"
 #include "journal/voucher_transfer.h"
 #include "util/dates.h"
@@ -226,6 +227,17 @@ private:
     EntryResult refusal(const std::string& text);
     EntryResult offerBalancingLine();
     EntryResult copyPreviousAmount(const char* column, bool debitBoxFocused);
+    // The numbers the entry gave this new voucher itself and the voucher still carries, as they are posted.
+    struct AutomaticNumber {
+        NumberSequence sequence;
+        std::string posted;
+        const char* name;  // how the message names it
+    };
+    void resetAssignedNumbers(bool newVoucher);
+    std::vector<AutomaticNumber> automaticNumbersToPost();
+    // After posting: moves an automatic number another voucher took meanwhile and tells the user once;
+    // returns what was told.
+    std::string settleAutomaticNumbers(long long id, const std::vector<AutomaticNumber>& numbers);
     bool headerEditing() const;
     bool lineEditing() const;
 
@@ -245,6 +257,10 @@ private:
     std::string title_;
     std::optional<long long> voucherId_;
     SaldoDisplay saldo_;
+    // A new voucher, not a correction; and the numbers the entry assigned it (nothing once the caller gave one).
+    bool newVoucher_ = false;
+    std::optional<std::string> assignedOznaka_;
+    std::optional<std::string> assignedCashJournal_;
 };
 
 }  // namespace tarvo

@@ -125,6 +125,7 @@ TEST_F(Workstations, PostingAndCorrectingAtTheSameMomentNeverFail) {
     EXPECT_EQ(count("select count(*) from (select nalogid from " + books + ".konnal group by nalogid having count(*)=2"
                     " and sum(duguje)=sum(potrazuje)) v"),
               2 * kRounds) << "each with its two lines";
+    EXPECT_EQ(count("select count(distinct oznaka) from " + books + ".nalog"), 2 * kRounds) << "every number once";
     EXPECT_EQ(count("select count(*) from " + books + ".konnal k left join " + books + ".nalog n on n.id=k.nalogid"
                     " where n.id is null"),
               0);

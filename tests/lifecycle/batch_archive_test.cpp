@@ -103,6 +103,23 @@ TEST(BatchArchive, AFailingDumpLeavesNoFile) {
         EXPECT_EQ(entry.path().filename().string().find("fin_"), std::string::npos) << entry.path();
 }
 
+// A workstation of an office names several servers; the dump tool's client goes down the list as ours does.
+TEST(BatchArchive, AHostListReachesTheDumpTool) {
+    test::ArchiveFixture f(5);
+    ASSERT_TRUE(f.demo.ok());
+    const std::string list = "127.0.0.1:1,127.0.0.1:" + std::to_string(test::serverParams().port);
+    test::TestCatalogue station(true, HostArgument::parse(list));
+    ASSERT_TRUE(station.connected);
+    const ArchiveResult made = runBatchArchive(station.dm, f.firma, f.folder, [](const std::string&) {});
+    for (const std::string& error : made.errors) ADD_FAILURE() << error;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder)) {
+        ++files;
+        EXPECT_GT(std::filesystem::file_size(entry.path()), 0u) << entry.path();
+    }
+    EXPECT_EQ(files, 4);
+}
+
 TEST(Prijem, ReceivingADumpMakesASafetyArchiveFirstEvenWithoutChanges) {
     test::ArchiveFixture f(20);
     ASSERT_TRUE(f.demo.ok());

@@ -1,7 +1,10 @@
 #include "data/db/connection.h"
 
 #include <mysql.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <mutex>
 
@@ -85,6 +88,23 @@ std::string serverName(const ConnectionParams& server) {
     return server.port == 0 ? server.host : server.host + ":" + std::to_string(server.port);
 }
 
+constexpr unsigned kUnknownVariable = 1193;
+
+// A line cut without a word (a building's link, a switched-off router) leaves the session waiting for an
+// answer that never comes. The kernel's probes find that out in about half a minute, also while a long
+// query runs (its server's kernel answers them), and the session then fails over like a closed one.
+void watchLine(MYSQL* handle) {
+    const int fd = static_cast<int>(mysql_get_socket(handle));
+    const int on = 1, idleSeconds = 10, probeSeconds = 5, probes = 3;
+    const unsigned unacknowledgedMs = 30000;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof(on));
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof(idleSeconds));
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof(probeSeconds));
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof(probes));
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledgedMs, sizeof(unacknowledgedMs));
+    // A local socket has no line to watch and refuses these options, which is fine.
+}
+
 }  // namespace
 
 bool isConnectionLost(unsigned errorCode) { return errorCode == 2006 || errorCode == 2013 || errorCode == 1047; }
@@ -154,6 +174,7 @@ void Connection::openFrom(const ConnectionParams& params, size_t first) {
         const size_t index = (first + tried) % servers.size();
         try {
             openServer(servers[index]);
+            watchLine(handle_);
             // Later sessions opened from these parameters get the whole list again.
             params_ = params;
             server_ = index;
@@ -174,8 +195,19 @@ void Connection::reconnect() {
     const ConnectionParams params = params_;
     close();
     openFrom(params, server_ + 1);
+    awaitEarlierWrites();
     tellFailover("Veza sa serverom " + left + " je prekinuta; rad se nastavlja preko servera " +
                  serverName(servers[server_]) + ".");
+}
+
+void Connection::awaitEarlierWrites() {
+    try {
+        execute("set session wsrep_sync_wait=1");
+    } catch (const DbError& error) {
+        if (error.code() == kUnknownVariable) return;  // not a server that knows of a cluster
+        throw;
+    }
+    execute("select 1; set session wsrep_sync_wait=default");
 }
 
 bool Connection::inTransaction() const {

@@ -92,6 +92,9 @@ public:
 private:
     void openServer(const ConnectionParams& params);
     void openFrom(const ConnectionParams& params, size_t first);
+    // A cluster node applies what another node committed a moment after the commit: one causal read makes
+    // the new server catch up with everything committed before the old one went away.
+    void awaitEarlierWrites();
     bool inTransaction() const;
     bool closedByServer() const;
     st_mysql* require() const;

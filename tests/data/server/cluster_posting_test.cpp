@@ -21,6 +21,14 @@
 namespace tarvo {
 namespace {
 
+// What the workstation showed apart from the notice that a voucher moved to the next free number.
+int errorsShown(const test::Workstation& station) {
+    int errors = 0;
+    for (const std::string& message : station.prompt.messages)
+        if (message.find(" je u međuvremenu dobio drugi nalog; ") == std::string::npos) ++errors;
+    return errors;
+}
+
 class ClusterPosting : public ::testing::Test {
 protected:
     ClusterPosting() : admin(node(0)) {
@@ -85,7 +93,7 @@ TEST_F(ClusterPosting, TwoWorkstationsOnTwoNodesPostAndCorrectAtOnce) {
             for (long long id : posted)
                 if (!station.correct(id)) ++failures;
             station.reportMessages();
-            return failures + static_cast<int>(station.prompt.messages.size());
+            return failures + errorsShown(station);
         };
     };
     const pid_t first = test::spawn(gate[0], workstation(0));
@@ -102,6 +110,35 @@ TEST_F(ClusterPosting, TwoWorkstationsOnTwoNodesPostAndCorrectAtOnce) {
     EXPECT_EQ(onEveryNode(balancedVouchers()), expectedOnEveryNode(2 * kRounds)) << "debit = credit";
     EXPECT_EQ(onEveryNode("select count(*) from " + work + ".nalog"), expectedOnEveryNode(0))
         << "nothing is left in preparation";
+}
+
+// Both workstations take the next internal number while they prepare a voucher, so they often take the
+// same one; whichever posted later moves on, and the books end with distinct numbers.
+TEST_F(ClusterPosting, NewVouchersPostedOnTwoNodesAtOnceKeepDistinctNumbers) {
+    constexpr int kRounds = 15;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    auto workstation = [&](size_t index) {
+        return [&, index] {
+            test::Workstation station(node(index), work, pr, books);
+            int failures = 0;
+            for (int round = 0; round < kRounds; ++round)
+                if (station.open(static_cast<double>(round + 1)) == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+            station.reportMessages();
+            return failures + errorsShown(station);
+        };
+    };
+    const pid_t first = test::spawn(gate[0], workstation(0));
+    const pid_t second = test::spawn(gate[0], workstation(1));
+    ASSERT_EQ(write(gate[1], "gg", 2), 2);
+    EXPECT_EQ(test::exitStatus(first), 0) << "no error shown on node 1";
+    EXPECT_EQ(test::exitStatus(second), 0) << "no error shown on node 2";
+
+    EXPECT_EQ(onEveryNode("select count(*) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds));
+    EXPECT_EQ(onEveryNode("select count(distinct oznaka) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds))
+        << "every internal number once";
+    EXPECT_EQ(onEveryNode(balancedVouchers()), expectedOnEveryNode(2 * kRounds)) << "debit = credit";
+    EXPECT_EQ(onEveryNode("select count(*) from " + work + ".nalog"), expectedOnEveryNode(0));
 }
 
 // A posting waits on a row lock on its node; the node is killed meanwhile. The posting goes on through the
