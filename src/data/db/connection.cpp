@@ -211,6 +211,7 @@ void Connection::awaitEarlierWrites() {
 }
 
 bool Connection::inTransaction() const {
+    if (!handle_) return false;
     unsigned status = 0;
     mariadb_get_infov(handle_, MARIADB_CONNECTION_SERVER_STATUS, &status);
     return status & SERVER_STATUS_IN_TRANS;

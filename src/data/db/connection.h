@@ -55,6 +55,8 @@ public:
     // own when the server closed the session; a transaction cut in the middle is the caller's to rerun.
     void reconnect();
     bool isHostList() const;
+    // Whether a transaction is open on the session (begun and neither committed nor rolled back yet).
+    bool inTransaction() const;
     bool isOpen() const { return handle_ != nullptr; }
     const ConnectionParams& params() const { return params_; }
     // The password the server accepted.
@@ -95,7 +97,6 @@ private:
     // A cluster node applies what another node committed a moment after the commit: one causal read makes
     // the new server catch up with everything committed before the old one went away.
     void awaitEarlierWrites();
-    bool inTransaction() const;
     bool closedByServer() const;
     st_mysql* require() const;
     void sendQuery(std::string_view sql);

@@ -22,9 +22,6 @@ enum class Isolation {
     ReadCommitted,
 };
 
-// Whether a transaction is open on the session (begun and neither committed nor rolled back yet).
-inline bool inTransaction(Connection& connection) { return connection.scalar("select @@in_transaction").asInt() != 0; }
-
 struct TransactionOptions {
     Isolation isolation = Isolation::ReadCommitted;
     int attempts = 8;
@@ -44,7 +41,7 @@ struct TransactionOptions {
 // open, `body` simply joins it: the enclosing transaction is the one that commits and reruns.
 template <class Body>
 auto runTransaction(Connection& connection, Body&& body, TransactionOptions options = {}) -> decltype(body()) {
-    if (inTransaction(connection)) return body();
+    if (connection.inTransaction()) return body();
     for (int attempt = 1;; ++attempt) {
         bool committing = false;
         try {
@@ -84,7 +81,7 @@ auto runTransaction(Connection& connection, Body&& body, TransactionOptions opti
 // node because another node wrote the same rows first, it left nothing behind and simply runs again. Inside
 // an open transaction it runs once: the whole transaction is then the one to rerun. Returns the affected rows.
 inline unsigned long long runStatement(Connection& connection, std::string_view sql, int attempts = 8) {
-    if (inTransaction(connection)) return connection.execute(sql);
+    if (connection.inTransaction()) return connection.execute(sql);
     for (int attempt = 1;; ++attempt) {
         try {
             return connection.execute(sql);
