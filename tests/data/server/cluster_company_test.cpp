@@ -1,9 +1,10 @@
 // A company and its next year made through one node of the test run's cluster are there, and take posted
-// vouchers, on the other nodes.
+// vouchers, on the other nodes; so are the work of tarvo-admin given a host list and a restored archive.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -116,6 +117,20 @@ TEST_F(ClusterCompany, ANewCompanyAndANewYearMadeOnOneNodeAreUsableOnTheOthers) 
 
     postAt(0, kYear + 1);
     postAt(2, kYear + 1);
+}
+
+// A script of the office names its nodes too; the first that answers takes the command.
+TEST_F(ClusterCompany, TarvoAdminGoesDownItsHostList) {
+    const TFirma firma = newCompanyAt(0);
+    ASSERT_GT(id, 0);
+    const std::string hosts = "127.0.0.1:" + std::to_string(server::freePort()) + ",127.0.0.1:" +
+                              std::to_string(cluster.nodes.at(2).sqlPort);
+    const std::string command = std::string(TARVO_ADMIN) + " --host '" + hosts + "' year open --company " +
+                                std::to_string(id) + " --year " + std::to_string(kYear + 1) + " --ex " + names.ex;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    expectOnEveryNode("select count(*) from " + names.ex + ".baza where fid=" + std::to_string(id) +
+                          " and godina=" + std::to_string(kYear + 1),
+                      4);
 }
 
 // The dump of one office's node brings back, on every node, what was deleted through another.
