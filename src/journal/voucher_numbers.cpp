@@ -100,6 +100,8 @@ long long nextCashDocumentNumber(db::Connection& connection, const std::string& 
                             ".konnal a left join " + books + ".nalog b on a.nalogid=b.id where vnalid=" + type +
                             " union select a.dokument from " + work + ".konnal a left join " + work +
                             ".nalog b on a.nalogid=b.id where b.vnalid=" + type + ") x";
+    // Another node's cash lines count as soon as they are committed there, as on one server.
+    db::CausalReads causal(connection);
     return static_cast<long long>(std::floor(connection.scalar(sql).asDouble())) + 1;
 }
 

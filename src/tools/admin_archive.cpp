@@ -8,6 +8,7 @@
 #include "lifecycle/archive/batch_archive.h"
 #include "lifecycle/archive/catalogue_archive.h"
 #include "util/strings.h"
+#include "tools/admin_company_year.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::admin {
@@ -34,7 +35,7 @@ struct Connected {
     bool open(unsigned port) {
         db::ConnectionParams server;
         server.port = port;
-        dm.emplace(prompt, HostArgument::parse("127.0.0.1"), server);
+        dm.emplace(prompt, adminHost(), server);
         return dm->srediKonekciju();
     }
 };

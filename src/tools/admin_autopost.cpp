@@ -49,7 +49,7 @@ int autopostCommand(const std::vector<std::string>& args) {
     if (!parse(args, options, true)) return usage();
     StderrPrompt prompt;
     CommandLine line;
-    line.host = HostArgument::parse("127.0.0.1");
+    line.host = adminHost();
     Session session(prompt, line, localServer(options.port), options.names);
     if (!session.connectCatalogue()) return 1;
     TFirma firma(options.company, "", options.year);
@@ -72,7 +72,7 @@ int schemeInstallCommand(const std::vector<std::string>& args) {
     Options options;
     if (!parse(args, options, false)) return usage();
     StderrPrompt prompt;
-    TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), localServer(options.port), options.names);
+    TDM_firma catalogue(prompt, adminHost(), localServer(options.port), options.names);
     if (!catalogue.srediKonekciju()) return 1;
     std::vector<std::string> targets;
     for (const autopost::FinanceDatabase& target :

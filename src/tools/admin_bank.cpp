@@ -6,6 +6,7 @@
 #include "autopost/bank/statement_import.h"
 #include "data/catalogue/dm_firma.h"
 #include "data/catalogue/server_setup.h"
+#include "tools/admin_company_year.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::admin {
@@ -62,7 +63,7 @@ int bankCommand(const std::vector<std::string>& args) {
     TerminalPrompt prompt;
     db::ConnectionParams server;
     server.port = port;
-    TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), server);
+    TDM_firma catalogue(prompt, adminHost(), server);
     if (!catalogue.srediKonekciju()) return 1;
     const CreationReport prepared = prepareServer(catalogue);
     for (const std::string& failure : prepared.failures) std::fprintf(stderr, "%s\n", failure.c_str());

@@ -1,13 +1,37 @@
 #include "tools/admin_company_year.h"
 
 #include <cstdio>
+#include <stdexcept>
 
-#include "data/catalogue/host_argument.h"
 #include "data/catalogue/identifiers.h"
 
 namespace tarvo::admin {
 
 void StderrPrompt::message(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+namespace {
+
+HostArgument& hostSetting() {
+    static HostArgument host = HostArgument::parse("127.0.0.1");
+    return host;
+}
+
+}  // namespace
+
+void takeHostOption(std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--host") continue;
+        if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--"))
+            throw std::invalid_argument("--host traži listu servera, npr. --host \"cvor-a,cvor-b:3307\"");
+        hostSetting() = HostArgument::parse(args[i + 1]);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return;
+    }
+}
+
+const HostArgument& adminHost() { return hostSetting(); }
+
+bool adminHostIsList() { return adminHost().server().find(',') != std::string::npos; }
 
 db::ConnectionParams localServer(unsigned port) {
     db::ConnectionParams server;
@@ -27,7 +51,7 @@ CatalogueNames catalogueNamed(const std::string& ex) {
 }  // namespace
 
 CompanyYear::CompanyYear(UserPrompt& prompt, const std::string& ex, unsigned port)
-    : catalogue(prompt, HostArgument::parse("127.0.0.1"), localServer(port), catalogueNamed(ex)), data(prompt) {}
+    : catalogue(prompt, adminHost(), localServer(port), catalogueNamed(ex)), data(prompt) {}
 
 std::unique_ptr<CompanyYear> openCompanyYear(UserPrompt& prompt, const std::string& ex, unsigned port, int company,
                                              int year) {

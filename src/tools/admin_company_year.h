@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "data/catalogue/dm_firma.h"
+#include "data/catalogue/host_argument.h"
 #include "data/catalogue/firma.h"
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/connection.h"
@@ -18,7 +21,15 @@ public:
     bool ask(const std::string&) override { return false; }
 };
 
-// The local server a headless command talks to.
+// Takes `--host LIST` out of a command line, wherever it stands: the servers every command then talks to,
+// tried in order ("node-a,node-b:3307"; `--port` is the port of those named without one). Without it the
+// commands talk to 127.0.0.1. Throws std::invalid_argument when the list is missing or malformed.
+void takeHostOption(std::vector<std::string>& args);
+// The server argument of the headless commands, as the program's own first argument.
+const HostArgument& adminHost();
+bool adminHostIsList();
+
+// The server a headless command talks to: `port` on the host of adminHost().
 db::ConnectionParams localServer(unsigned port);
 
 // A company year opened as the program's start-up opens it: the catalogue, the company's databases and

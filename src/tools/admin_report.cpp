@@ -167,7 +167,7 @@ int reportInstallCommand(const std::vector<std::string>& args) {
     else return usage();
   }
   StderrPrompt prompt;
-  TDM_firma catalogue(prompt, HostArgument::parse("127.0.0.1"), localServer(port), names);
+  TDM_firma catalogue(prompt, adminHost(), localServer(port), names);
   if (!catalogue.srediKonekciju()) return 1;
   const ShippedReports reports = readShippedReports();
   const std::vector<std::string> targets = prDatabases(catalogue.MyConnection1(), catalogue.names().ex);

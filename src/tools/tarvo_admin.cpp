@@ -19,6 +19,7 @@
 #include "tools/admin_assets.h"
 #include "tools/admin_cash.h"
 #include "tools/admin_company.h"
+#include "tools/admin_company_year.h"
 #include "tools/admin_report.h"
 #include "tools/admin_ledger_report.h"
 #include "tools/admin_open_items.h"
@@ -33,6 +34,7 @@ namespace {
 int usage() {
     std::fputs(
         "upotreba:\n"
+        "  tarvo-admin [--host LISTA] KOMANDA ...   (LISTA: \"cvor-a,cvor-b:3307\", serveri redom; bez nje 127.0.0.1)\n"
         "  tarvo-admin server start [--dir FOLDER] [--port N] [--fresh]   (N = 0: slobodan port)\n"
         "  tarvo-admin server stop [--dir FOLDER]\n"
         "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
@@ -114,18 +116,18 @@ int demoCommand(const std::vector<std::string>& args) {
         else if (args[i] == "--accounts" && hasValue) options.accounts = std::stoi(args[++i]);
         else return usage();
     }
-    const std::string host = "127.0.0.1";
-    tarvo::db::ConnectionParams server;
-    server.port = port;
-    tarvo::db::ConnectionParams probe = server;
-    probe.host = host;
-    probe.passwords = tarvo::rootPasswords();
-    if (tarvo::server::ensureServer(probe, tarvo::server::defaultServerDir()))
-        std::printf("server: pokrenut privatni server %s:%u, %s\n", host.c_str(), port,
-                    tarvo::server::defaultServerDir().c_str());
+    const tarvo::db::ConnectionParams server = tarvo::admin::localServer(port);
+    // A list names servers of an office's own; only the one local server is started when silent.
+    if (!tarvo::admin::adminHostIsList()) {
+        tarvo::db::ConnectionParams probe = server;
+        probe.passwords = tarvo::rootPasswords();
+        if (tarvo::server::ensureServer(probe, tarvo::server::defaultServerDir()))
+            std::printf("server: pokrenut privatni server %s:%u, %s\n", probe.host.c_str(), port,
+                        tarvo::server::defaultServerDir().c_str());
+    }
 
     ConsolePrompt prompt;
-    tarvo::TDM_firma catalogue(prompt, tarvo::HostArgument::parse(host), server);
+    tarvo::TDM_firma catalogue(prompt, tarvo::admin::adminHost(), server);
     if (!catalogue.srediKonekciju()) return 1;
     const tarvo::CreationReport prepared = prepareServer(catalogue);
     printFailures(prepared);
@@ -156,8 +158,9 @@ int demoCommand(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage();
     try {
+        tarvo::admin::takeHostOption(args);
+        if (args.empty()) return usage();
         if (args[0] == "server") return serverCommand({args.begin() + 1, args.end()});
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
         if (args[0] == "report") return tarvo::admin::reportCommand({args.begin() + 1, args.end()});

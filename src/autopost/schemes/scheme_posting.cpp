@@ -10,6 +10,7 @@
 #include "journal/field_values.h"
 #include "journal/voucher_entry.h"
 #include "util/amounts.h"
+#include "util/utf8.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::autopost {
@@ -118,6 +119,21 @@ struct BuiltDocument {
     std::vector<LineInput> lines;
 };
 
+std::size_t descriptionWidth(VoucherEntry& entry) {
+    for (const db::Column& column : entry.lines().columns())
+        if (db::sameName(column.name, "opis")) return column.characters;
+    return 0;
+}
+
+// A description is put together from a document's texts ("AK:", its key, a description of up to 37
+// characters) and often comes out longer than the books' column. It is cut to the column, as the server
+// always cut it, rather than leave the document unposted; any other text that does not fit is refused.
+void fitDescriptions(BuiltDocument& document, std::size_t width) {
+    if (width == 0) return;
+    for (LineInput& line : document.lines)
+        if (line.opis && utf8Length(*line.opis) > width) line.opis = utf8Substr(*line.opis, 0, width);
+}
+
 std::optional<std::string> refusalOf(VoucherEntry& entry, const BuiltDocument& document) {
     for (const LineInput& line : document.lines)
         if (std::optional<std::string> refusal = entry.lineRefusal(line)) return refusal;
@@ -163,11 +179,13 @@ EntryResult postDocuments(VoucherEntry& entry, const SchemePostingContext& conte
     PostingCount& counted = count ? *count : local;
     if (!entry.voucherId()) return EntryResult::refused();
     DocumentLines builder(context, view, prompt);
+    const std::size_t width = descriptionWidth(entry);
     std::vector<BuiltDocument> batch;
     EntryResult outcome = EntryResult::done();
     for (const std::size_t row : rows) {
         const DocumentRow document(documents, row);
         BuiltDocument built{document.idbroj(), document.text("idbroj"), builder.build(document, schemeLines)};
+        fitDescriptions(built, width);
         if (const std::optional<std::string> refusal = refusalOf(entry, built)) {
             refuse(built, *refusal, prompt, counted);
             continue;

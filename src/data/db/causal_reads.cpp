@@ -22,7 +22,7 @@ CausalReads::CausalReads(Connection& connection) : connection_(connection) {
 CausalReads::~CausalReads() {
     if (!set_) return;
     try {
-        connection_.execute("set session wsrep_sync_wait=0");
+        connection_.execute("set session wsrep_sync_wait=default");
     } catch (const DbError&) {
         // A lost connection starts its next session with the default anyway.
     }

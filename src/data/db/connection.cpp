@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include "data/db/causal_reads.h"
 #include "data/db/error.h"
 
 namespace tarvo::db {
@@ -87,8 +88,6 @@ void tellFailover(const std::string& message) {
 std::string serverName(const ConnectionParams& server) {
     return server.port == 0 ? server.host : server.host + ":" + std::to_string(server.port);
 }
-
-constexpr unsigned kUnknownVariable = 1193;
 
 // A line cut without a word (a building's link, a switched-off router) leaves the session waiting for an
 // answer that never comes. The kernel's probes find that out in about half a minute, also while a long
@@ -201,13 +200,8 @@ void Connection::reconnect() {
 }
 
 void Connection::awaitEarlierWrites() {
-    try {
-        execute("set session wsrep_sync_wait=1");
-    } catch (const DbError& error) {
-        if (error.code() == kUnknownVariable) return;  // not a server that knows of a cluster
-        throw;
-    }
-    execute("select 1; set session wsrep_sync_wait=default");
+    CausalReads causal(*this);
+    execute("select 1");
 }
 
 bool Connection::inTransaction() const {

@@ -113,6 +113,22 @@ TEST_F(SchemePosting, ARefusedLineLeavesItsDocumentUnprocessedAndTheOthersPosted
     EXPECT_EQ(offeredKeys(*runOn(26)), std::vector<std::string>{"2"});
 }
 
+// "AK:" + the key + a description of up to 37 characters is longer than the books' 40: cut, not refused.
+TEST_F(SchemePosting, ALongDescriptionIsCutToTheColumn) {
+    fin.execute("update " + prDb.name() + ".partner set naziv='Majevica Telekomunikacije d.o.o.' where id=2");
+    incomingInvoice(13, "26-328/6", "2024-03-05", 117, 17);
+    const long long voucher = openVoucher(26, {});
+    autopost::PostingCount counted;
+    ASSERT_TRUE(runOn(26)->kontiraj(&counted).ok());
+    EXPECT_EQ(counted.documents, 1);
+    EXPECT_TRUE(counted.unprocessed.empty());
+    const std::vector<Line> lines = workingLines(voucher);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].opis, "AK:UF 26-328/6 Majevica Telekomunikacije");
+    EXPECT_EQ(lines[1].opis, "AK:13 UF 26-328/6 Majevica Telekomunikac");
+    expectBalanced(voucher);
+}
+
 TEST_F(SchemePosting, KindsAndNumbersNarrowTheDocumentsExactly) {
     outgoingInvoice(1, 1, 1, "2024-03-10", {{10, 17}});
     outgoingInvoice(2, 10, 2, "2024-03-10", {{10, 17}});
