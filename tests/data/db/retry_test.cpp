@@ -19,9 +19,11 @@
 #include "data/db/retrying_transaction.h"
 #include "data/params/parameter_table.h"
 #include "data/schema/table_definitions.h"
+#include "openitems/compensation/compensations.h"
 #include "openitems/ios/open_items.h"
 #include "reporting/definitions/definition_items.h"
 #include "test_server.h"
+#include "util/user_prompt.h"
 
 namespace tarvo {
 namespace {
@@ -151,6 +153,20 @@ const RetryCase kCases[] = {
      },
      "select 'sredstvo', id, amortizacija from osnovnosredstvo union all "
      "select 'promjena', osid, amortizacija from os_promjena order by 1, 2"},
+    {"a compensation's document and its balance", "duznik",
+     {tableDefinition("kompenzacija"), tableDefinition("duznik"), tableDefinition("povjerilac"),
+      "insert into kompenzacija (id) values (1)", "insert into duznik (kid, broj, iznos) values (1,'F1',40)",
+      "insert into povjerilac (kid, broj, iznos) values (1,'U1',15)"},
+     [](db::Connection& c, const std::string& database) {
+         ScriptedPrompt prompt;
+         compensation::Dokument document;
+         document.broj = "F2";
+         document.iznos = 25.5;
+         compensation::Compensations(c, {database, database, "", ""}, prompt)
+             .saveDocument(compensation::Lista::Duznik, 1, document);
+         if (!prompt.messages.empty()) throw std::runtime_error(prompt.messages.front());
+     },
+     "select k.saldo, d.broj, d.iznos from kompenzacija k join duznik d on d.kid=k.id order by d.id"},
     {"a report definition copied under a new number", "izvjestaj",
      {tableDefinition("izvjestaj"), tableDefinition("defiz"),
       "insert into izvjestaj (id, naziv) values (1,'Bruto bilans'),(2,'Kartica')",
@@ -217,6 +233,35 @@ TEST(RunStatement, InsideATransactionLeavesTheRerunToTheTransaction) {
     EXPECT_EQ(runs, 2) << "the transaction ran again from its start";
     EXPECT_EQ(rowsOf(setup, "select id from attempts"), "2|\n") << "the rolled-back attempt left nothing";
     EXPECT_EQ(rowsOf(setup, "select v from t"), "1|\n");
+}
+
+// Two sessions taking the same new id at once: the second one's insert fails on the key, and the rerun
+// reads the highest again.
+TEST(RunTransaction, DuplicateKeyRerunsWhenTheBodyTakesTheNextId) {
+    test::ScratchDatabase database("rdup");
+    db::Connection own = database.connect();
+    db::Connection other = database.connect();
+    own.execute("create table t (id int primary key, who char(5)) engine=InnoDB");
+    const auto takeNext = [&](int& runs) {
+        ++runs;
+        const long long next = own.scalar("select ifnull(max(id),0)+1 from t").asInt();
+        if (runs == 1) other.execute("insert into t values (" + std::to_string(next) + ", 'other')");
+        own.execute("insert into t values (" + std::to_string(next) + ", 'own')");
+        return next;
+    };
+    int runs = 0;
+    EXPECT_EQ(db::runTransaction(own, [&] { return takeNext(runs); }, {.rerunsOnDuplicateKey = true}), 2);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(rowsOf(own, "select id, who from t order by id"), "1|other|\n2|own|\n");
+
+    runs = 0;
+    try {
+        db::runTransaction(own, [&] { return takeNext(runs); });
+        ADD_FAILURE() << "a duplicate key is an error unless the body takes its ids itself";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.code(), db::kDuplicateKeyError);
+    }
+    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
