@@ -7,8 +7,8 @@
 #include "lifecycle/archive/archive_restore.h"
 #include "lifecycle/archive/batch_archive.h"
 #include "lifecycle/archive/catalogue_archive.h"
-#include "util/strings.h"
 #include "tools/admin_company_year.h"
+#include "util/strings.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::admin {

@@ -2,12 +2,11 @@
 // What the headless commands share: where their messages go and how they open a company year.
 #include <memory>
 #include <string>
-
 #include <vector>
 
 #include "data/catalogue/dm_firma.h"
-#include "data/catalogue/host_argument.h"
 #include "data/catalogue/firma.h"
+#include "data/catalogue/host_argument.h"
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/connection.h"
 #include "util/user_prompt.h"
