@@ -104,4 +104,16 @@ int exitStatus(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::array<int, 2> runTwoAtOnce(const std::function<int(size_t)>& body) {
+    int gate[2];
+    if (pipe(gate) != 0) return {-1, -1};
+    const pid_t first = spawn(gate[0], [&] { return body(0); });
+    const pid_t second = spawn(gate[0], [&] { return body(1); });
+    const bool released = write(gate[1], "gg", 2) == 2;
+    close(gate[0]);
+    close(gate[1]);
+    const std::array<int, 2> failures{exitStatus(first), exitStatus(second)};
+    return released ? failures : std::array<int, 2>{-1, -1};
+}
+
 }  // namespace tarvo::test

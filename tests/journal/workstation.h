@@ -3,6 +3,7 @@
 // connections to the server (or to a node of a cluster), the voucher entry over the shared working copy.
 #include <sys/types.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,5 +49,8 @@ struct Workstation {
 // failures it counted.
 pid_t spawn(int gate, const std::function<int()>& body);
 int exitStatus(pid_t child);
+// `body(0)` and `body(1)` in two child processes released at the same moment: the failures each counted
+// (-1 when it did not end normally).
+std::array<int, 2> runTwoAtOnce(const std::function<int(size_t)>& body);
 
 }  // namespace tarvo::test

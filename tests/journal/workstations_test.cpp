@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <vector>
 
 #include "data/schema/table_definitions.h"
@@ -95,29 +96,22 @@ TEST_F(Workstations, CompanyYearsNeverTouchEachOthersVouchers) {
 
 TEST_F(Workstations, PostingAndCorrectingAtTheSameMomentNeverFail) {
     constexpr int kRounds = 20;
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    auto workstation = [&](int seed) {
-        return [&, seed] {
-            Workstation station(work.name(), pr.name(), books1.name());
-            int failures = 0;
-            std::vector<long long> posted;
-            for (int round = 0; round < kRounds; ++round) {
-                const long long id = station.open(seed * 1000 + round + 1);
-                if (id == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
-                else posted.push_back(id);
-            }
-            for (long long id : posted)
-                if (!station.correct(id)) ++failures;
-            if (failures) station.reportMessages();
-            return failures;
-        };
-    };
-    const pid_t first = spawn(gate[0], workstation(1));
-    const pid_t second = spawn(gate[0], workstation(2));
-    ASSERT_EQ(write(gate[1], "gg", 2), 2);
-    EXPECT_EQ(exitStatus(first), 0);
-    EXPECT_EQ(exitStatus(second), 0);
+    const std::array<int, 2> failed = test::runTwoAtOnce([&](size_t index) {
+        Workstation station(work.name(), pr.name(), books1.name());
+        int failures = 0;
+        std::vector<long long> posted;
+        for (int round = 0; round < kRounds; ++round) {
+            const long long id = station.open((index + 1) * 1000 + round + 1);
+            if (id == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+            else posted.push_back(id);
+        }
+        for (long long id : posted)
+            if (!station.correct(id)) ++failures;
+        if (failures) station.reportMessages();
+        return failures;
+    });
+    EXPECT_EQ(failed[0], 0);
+    EXPECT_EQ(failed[1], 0);
 
     const std::string books = books1.name();
     EXPECT_EQ(count("select count(*) from " + books + ".nalog"), 2 * kRounds) << "every voucher is in the books once";

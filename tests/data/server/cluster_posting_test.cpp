@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -78,29 +79,22 @@ protected:
 
 TEST_F(ClusterPosting, TwoWorkstationsOnTwoNodesPostAndCorrectAtOnce) {
     constexpr int kRounds = 20;
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    auto workstation = [&](size_t index) {
-        return [&, index] {
-            test::Workstation station(node(index), work, pr, books);
-            int failures = 0;
-            std::vector<long long> posted;
-            for (int round = 0; round < kRounds; ++round) {
-                const long long id = station.open(static_cast<double>(index * 1000 + round + 1));
-                if (id == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
-                else posted.push_back(id);
-            }
-            for (long long id : posted)
-                if (!station.correct(id)) ++failures;
-            station.reportMessages();
-            return failures + errorsShown(station);
-        };
-    };
-    const pid_t first = test::spawn(gate[0], workstation(0));
-    const pid_t second = test::spawn(gate[0], workstation(1));
-    ASSERT_EQ(write(gate[1], "gg", 2), 2);
-    EXPECT_EQ(test::exitStatus(first), 0) << "no error shown on node 1";
-    EXPECT_EQ(test::exitStatus(second), 0) << "no error shown on node 2";
+    const std::array<int, 2> failed = test::runTwoAtOnce([&](size_t index) {
+        test::Workstation station(node(index), work, pr, books);
+        int failures = 0;
+        std::vector<long long> posted;
+        for (int round = 0; round < kRounds; ++round) {
+            const long long id = station.open(static_cast<double>(index * 1000 + round + 1));
+            if (id == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+            else posted.push_back(id);
+        }
+        for (long long id : posted)
+            if (!station.correct(id)) ++failures;
+        station.reportMessages();
+        return failures + errorsShown(station);
+    });
+    EXPECT_EQ(failed[0], 0) << "no error shown on node 1";
+    EXPECT_EQ(failed[1], 0) << "no error shown on node 2";
 
     EXPECT_EQ(onEveryNode("select count(*) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds))
         << "every voucher is in the books once";
@@ -116,23 +110,16 @@ TEST_F(ClusterPosting, TwoWorkstationsOnTwoNodesPostAndCorrectAtOnce) {
 // same one; whichever posted later moves on, and the books end with distinct numbers.
 TEST_F(ClusterPosting, NewVouchersPostedOnTwoNodesAtOnceKeepDistinctNumbers) {
     constexpr int kRounds = 15;
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    auto workstation = [&](size_t index) {
-        return [&, index] {
-            test::Workstation station(node(index), work, pr, books);
-            int failures = 0;
-            for (int round = 0; round < kRounds; ++round)
-                if (station.open(static_cast<double>(round + 1)) == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
-            station.reportMessages();
-            return failures + errorsShown(station);
-        };
-    };
-    const pid_t first = test::spawn(gate[0], workstation(0));
-    const pid_t second = test::spawn(gate[0], workstation(1));
-    ASSERT_EQ(write(gate[1], "gg", 2), 2);
-    EXPECT_EQ(test::exitStatus(first), 0) << "no error shown on node 1";
-    EXPECT_EQ(test::exitStatus(second), 0) << "no error shown on node 2";
+    const std::array<int, 2> failed = test::runTwoAtOnce([&](size_t index) {
+        test::Workstation station(node(index), work, pr, books);
+        int failures = 0;
+        for (int round = 0; round < kRounds; ++round)
+            if (station.open(static_cast<double>(round + 1)) == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+        station.reportMessages();
+        return failures + errorsShown(station);
+    });
+    EXPECT_EQ(failed[0], 0) << "no error shown on node 1";
+    EXPECT_EQ(failed[1], 0) << "no error shown on node 2";
 
     EXPECT_EQ(onEveryNode("select count(*) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds));
     EXPECT_EQ(onEveryNode("select count(distinct oznaka) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds))

@@ -2,8 +2,8 @@
 // assets, report definitions and compensation at the same moments. A write that loses to the other node's
 // runs again: no error reaches either workstation, and every node ends with the same, complete data.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -133,13 +133,9 @@ protected:
 
 TEST_F(ClusterRetry, TwoNodesChangeTheSameRowsAtOnce) {
     const long long conflictsBefore = conflicts();
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    const pid_t first = test::spawn(gate[0], [&] { return workstation(0); });
-    const pid_t second = test::spawn(gate[0], [&] { return workstation(1); });
-    ASSERT_EQ(write(gate[1], "gg", 2), 2);
-    EXPECT_EQ(test::exitStatus(first), 0) << "no error on node 1";
-    EXPECT_EQ(test::exitStatus(second), 0) << "no error on node 2";
+    const std::array<int, 2> failed = test::runTwoAtOnce([&](size_t index) { return workstation(index); });
+    EXPECT_EQ(failed[0], 0) << "no error on node 1";
+    EXPECT_EQ(failed[1], 0) << "no error on node 2";
     EXPECT_GT(conflicts(), conflictsBefore) << "the nodes did refuse conflicting writes, which ran again";
     admin.execute("set session wsrep_sync_wait = 1");
 
