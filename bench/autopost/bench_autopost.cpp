@@ -7,15 +7,13 @@
 #include <string>
 
 #include "autopost/schemes/automatic_mode.h"
+#include "bench_databases.h"
 #include "bench_server.h"
 #include "data/catalogue/firma.h"
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/params/parameter_table.h"
-#include "data/schema/default_rows.h"
-#include "data/schema/own_indexes.h"
-#include "data/schema/table_definitions.h"
 #include "journal/voucher_entry.h"
 #include "journal/working_database.h"
 #include "lifecycle/demo/demo_books.h"
@@ -32,17 +30,6 @@ const std::string kPr = "tarvo_bench_autopost_pr";
 const std::string kWork = "tarvo_bench_autopost_work";
 
 db::Connection connect() { return db::Connection(bench::serverParams()); }
-
-void createDatabase(db::Connection& c, const std::string& name, std::initializer_list<const char*> tables) {
-    c.execute("drop database if exists " + name);
-    c.execute("create database " + name + " character set=utf8");
-    c.selectDatabase(name);
-    for (const char* table : tables) {
-        c.execute(tableDefinition(table));
-        addOwnIndexes(c, name, table);
-        akoTrebaDodajDefaultZapise(c, table, "PRED");
-    }
-}
 
 // Invoices of customers 1 to 40, one item each at 17 % VAT.
 void writeInvoices(db::Connection& c, long long invoices) {
@@ -65,10 +52,12 @@ int main(int argc, char** argv) {
     const long long invoices = argc > 1 ? std::stoll(argv[1]) : 10000;
     const std::size_t bookLines = argc > 2 ? std::stoull(argv[2]) : 1000000;
     db::Connection fin = connect();
-    createDatabase(fin, kPr, {"partner", "parametar", "dokument", "artdok", "usldok", "vif"});
-    createDatabase(fin, kWork, {"nalog", "konnal"});
+    bench::createDatabase(fin, kPr, {"partner", "parametar", "dokument", "artdok", "usldok", "vif"},
+                          bench::DefaultRows::Shipped);
+    bench::createDatabase(fin, kWork, {"nalog", "konnal"}, bench::DefaultRows::Shipped);
     addWorkingOwnerColumn(fin, kWork);
-    createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal", "fpogidok", "sfkidok", "dsfkidok"});
+    bench::createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal", "fpogidok", "sfkidok", "dsfkidok"},
+                          bench::DefaultRows::Shipped);
     std::printf("knjige: %zu stavki...\n", bookLines);
     generateLargeBooks(fin, kBooks, bookLines, 2024, kYear);
     writeInvoices(fin, invoices);

@@ -12,12 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "bench_databases.h"
 #include "bench_server.h"
 #include "large_voucher.h"
 #include "data/db/connection.h"
 #include "data/schema/creation.h"
-#include "data/schema/own_indexes.h"
-#include "data/schema/table_definitions.h"
 #include "data/server/galera_cluster.h"
 #include "journal/voucher_entry.h"
 #include "journal/working_database.h"
@@ -36,16 +35,6 @@ const std::string kPartners = "tarvo_bench_cluster_pr";
 const std::string kWork = "tarvo_bench_cluster_work";
 const std::string kCash = "2050";
 
-void createDatabase(db::Connection& c, const std::string& name, std::initializer_list<const char*> tables) {
-    c.execute("drop database if exists " + name);
-    c.execute("create database " + name + " character set=utf8");
-    c.selectDatabase(name);
-    for (const char* table : tables) {
-        c.execute(tableDefinition(table));
-        addOwnIndexes(c, name, table);
-    }
-}
-
 // Books of `bookLines` lines on one server and a voucher entry over them.
 struct Books {
     db::ConnectionParams server;
@@ -55,10 +44,10 @@ struct Books {
     std::unique_ptr<VoucherEntry> entry;
 
     Books(db::ConnectionParams where, std::size_t bookLines) : server(std::move(where)), fin(server) {
-        createDatabase(fin, kPartners, {"partner"});
-        createDatabase(fin, kWork, {"nalog", "konnal"});
+        bench::createDatabase(fin, kPartners, {"partner"});
+        bench::createDatabase(fin, kWork, {"nalog", "konnal"});
         addWorkingOwnerColumn(fin, kWork);
-        createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
+        bench::createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
         fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
         generateLargeBooks(fin, kBooks, bookLines, 2024, kYear);
         working.srediKonekciju(server);

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_databases.h"
 #include "bench_server.h"
 #include "large_voucher.h"
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
 #include "data/schema/creation.h"
-#include "data/schema/own_indexes.h"
-#include "data/schema/table_definitions.h"
 #include "journal/voucher_entry.h"
 #include "journal/working_database.h"
 #include "lifecycle/demo/demo_books.h"
@@ -39,16 +38,6 @@ db::Connection connect(const std::string& database = {}) {
     return db::Connection(params);
 }
 
-void createDatabase(db::Connection& c, const std::string& name, std::initializer_list<const char*> tables) {
-    c.execute("drop database if exists " + name);
-    c.execute("create database " + name + " character set=utf8");
-    c.selectDatabase(name);
-    for (const char* table : tables) {
-        c.execute(tableDefinition(table));
-        addOwnIndexes(c, name, table);
-    }
-}
-
 struct Books {
     db::Connection fin;
     ScriptedPrompt prompt;
@@ -56,10 +45,10 @@ struct Books {
     std::unique_ptr<VoucherEntry> entry;
 
     Books() : fin(connect()) {
-        createDatabase(fin, kPartners, {"partner"});
-        createDatabase(fin, kWork, {"nalog", "konnal"});
+        bench::createDatabase(fin, kPartners, {"partner"});
+        bench::createDatabase(fin, kWork, {"nalog", "konnal"});
         addWorkingOwnerColumn(fin, kWork);
-        createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
+        bench::createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
         fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
         // A year of a trading company's books, skewed as real books are: cash, bank and customers
         // carry most lines.
