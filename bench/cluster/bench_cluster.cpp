@@ -10,64 +10,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "bench_databases.h"
 #include "bench_server.h"
-#include "large_voucher.h"
+#include "large_books.h"
 #include "data/db/connection.h"
-#include "data/schema/creation.h"
 #include "data/server/galera_cluster.h"
-#include "journal/voucher_entry.h"
-#include "journal/working_database.h"
-#include "lifecycle/demo/demo_books.h"
-#include "util/user_prompt.h"
 
 using namespace tarvo;
 
 namespace {
 
 constexpr long long kVoucherLines = 1000;
-constexpr int kYear = 2024;
-constexpr Date kDate{std::chrono::year(kYear), std::chrono::month(6), std::chrono::day(1)};
-const std::string kBooks = "tarvo_bench_cluster_fin";
-const std::string kPartners = "tarvo_bench_cluster_pr";
-const std::string kWork = "tarvo_bench_cluster_work";
-const std::string kCash = "2050";
-
-// Books of `bookLines` lines on one server and a voucher entry over them.
-struct Books {
-    db::ConnectionParams server;
-    db::Connection fin;
-    ScriptedPrompt prompt;
-    TDMlokalni working{prompt, kWork};
-    std::unique_ptr<VoucherEntry> entry;
-
-    Books(db::ConnectionParams where, std::size_t bookLines) : server(std::move(where)), fin(server) {
-        bench::createDatabase(fin, kPartners, {"partner"});
-        bench::createDatabase(fin, kWork, {"nalog", "konnal"});
-        addWorkingOwnerColumn(fin, kWork);
-        bench::createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal"});
-        fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
-        generateLargeBooks(fin, kBooks, bookLines, 2024, kYear);
-        working.srediKonekciju(server);
-        working.otvoriTabele();
-        JournalSettings settings;
-        settings.kontaSaldaPotrazuje = kCash;
-        entry = std::make_unique<VoucherEntry>(working, fin, BooksNames{kBooks, kPartners, "", ""}, kYear, settings,
-                                               prompt);
-        entry->setToday([] { return kDate; });
-    }
-
-    // An open voucher whose 1000 balanced lines were loaded straight into the working copy.
-    void openLargeVoucher() { bench::openLargeVoucher(*entry, working, kDate, kVoucherLines); }
-
-    void clear() {
-        fin.execute("drop database if exists " + kBooks);
-        fin.execute("drop database if exists " + kPartners);
-        fin.execute("drop database if exists " + kWork);
-    }
-};
 
 struct Figures {
     double postMs = 0;     // one 1000-line voucher posted, on average
@@ -82,30 +38,30 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 // but applies it on the others afterwards; a timed step that starts while they are still applying the books
 // or the previous voucher shares the two cores with them and meets their flow control, which an office
 // posting a voucher now and then does not.
-void waitUntilApplied(const std::vector<db::ConnectionParams>& otherNodes) {
+void waitUntilApplied(const std::vector<db::ConnectionParams>& otherNodes, const std::string& books) {
     for (const db::ConnectionParams& node : otherNodes) {
         db::Connection connection(node);
         connection.execute("set session wsrep_sync_wait=1");
-        connection.execute("select 1 from " + kBooks + ".nalog limit 1");
+        connection.execute("select 1 from " + books + ".nalog limit 1");
     }
 }
 
 Figures measure(const db::ConnectionParams& server, const std::vector<db::ConnectionParams>& otherNodes,
                 std::size_t bookLines, int postings, int confirmations) {
-    Books books(server, bookLines);
+    bench::LargeBooks books(server, "tarvo_bench_cluster", bookLines);
     Figures figures;
     for (int i = 0; i < postings; ++i) {
-        books.openLargeVoucher();
-        waitUntilApplied(otherNodes);
+        books.openLargeVoucher(kVoucherLines);
+        waitUntilApplied(otherNodes, books.books);
         const auto start = std::chrono::steady_clock::now();
         const EntryResult posted = books.entry->Auriraj1Click();
         figures.postMs += millisecondsSince(start) / postings;
         if (!posted) throw std::runtime_error("knjiženje nije uspjelo: " + posted.message);
     }
-    books.openLargeVoucher();
-    waitUntilApplied(otherNodes);
+    books.openLargeVoucher(kVoucherLines);
+    waitUntilApplied(otherNodes, books.books);
     LineInput line;
-    line.kontoid = kCash;
+    line.kontoid = bench::kCashAccount;
     line.duguje = 1;
     for (int i = 0; i < confirmations; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -114,7 +70,7 @@ Figures measure(const db::ConnectionParams& server, const std::vector<db::Connec
         if (!confirmed) throw std::runtime_error("potvrda stavke nije uspjela: " + confirmed.message);
     }
     books.entry->brisiNalog();
-    books.clear();
+    books.drop();
     return figures;
 }
 
