@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     bench::createDatabase(fin, kPr, {"partner", "parametar", "dokument", "artdok", "usldok", "vif"},
                           bench::DefaultRows::Shipped);
     bench::createDatabase(fin, kWork, {"nalog", "konnal"}, bench::DefaultRows::Shipped);
-    addWorkingOwnerColumn(fin, kWork);
+    prepareWorkingCopy(fin, kWork);
     bench::createDatabase(fin, kBooks, {"konto", "vrstanal", "nalog", "konnal", "fpogidok", "sfkidok", "dsfkidok"},
                           bench::DefaultRows::Shipped);
     std::printf("knjige: %zu stavki...\n", bookLines);

@@ -11,7 +11,7 @@ LargeBooks::LargeBooks(const db::ConnectionParams& server, const std::string& pr
     : books(prefix + "_fin"), partners(prefix + "_pr"), work(prefix + "_work"), fin(server), working(prompt, work) {
     createDatabase(fin, partners, {"partner"});
     createDatabase(fin, work, {"nalog", "konnal"});
-    addWorkingOwnerColumn(fin, work);
+    prepareWorkingCopy(fin, work);
     createDatabase(fin, books, {"konto", "vrstanal", "nalog", "konnal"});
     fin.execute("insert into vrstanal (id, opis) values (11, 'izlazne fakture')");
     // A year of a trading company's books, skewed as real books are: cash, bank and customers carry most lines.

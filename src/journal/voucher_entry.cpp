@@ -17,8 +17,6 @@
 namespace tarvo {
 namespace {
 
-constexpr unsigned kDuplicateKey = 1062;
-
 SaldoDisplay saldoDisplayFor(double difference) {
     const int sign = amountSign(difference);
     SaldoDisplay shown;
@@ -187,21 +185,23 @@ EntryResult VoucherEntry::refusal(const std::string& text) {
     return EntryResult::refused(text);
 }
 
-// A new header gets an id above the books' highest; two workstations taking the same id at once make the
-// second insert fail on the key (or, on two nodes of a cluster, fail certification), and it takes the next one.
+// A new header takes its id from the counter, which gives every workstation an id of its own. A row that
+// a program without the counter put into the working copy under that id makes the insert fail on the key;
+// the next id is free of it, since the counter never goes below the highest id there.
 void VoucherEntry::saveHeader() {
     if (header().state() != db::Dataset::State::Insert || !header().field("id").isNull()) {
         header().post();
         return;
     }
     header().setField(kWorkingOwnerColumn, db::Value(books_.fin));
-    for (int attempt = 1;; ++attempt) {
+    header().setField(kWorkingNewColumn, integerValue(1));
+    for (;;) {
         header().setField("id", integerValue(nextVoucherId(fin_, copies())));
         try {
             header().post();
             return;
         } catch (const db::DbError& error) {
-            if ((error.code() != kDuplicateKey && error.code() != db::kDeadlockError) || attempt == 3) throw;
+            if (error.code() != db::kDuplicateKeyError && error.code() != db::kDeadlockError) throw;
         }
     }
 }
@@ -385,21 +385,22 @@ EntryResult VoucherEntry::Auriraj1Click() {
     if (!sameAmount(headerValue("ukdug").asDouble(), headerValue("ukpot").asDouble())) return offerBalancingLine();
 
     const std::vector<AutomaticNumber> automatic = automaticNumbersToPost();
-    TransferOutcome outcome;
+    TransferResult written;
     try {
-        outcome = writeVoucherToBooks(fin_, copies(), id, {.removeWorkingCopy = true, .requireBalanced = true});
+        written = writeVoucherToBooks(fin_, copies(), id, {.removeWorkingCopy = true, .requireBalanced = true});
     } catch (const db::DbError& error) {
         return failure("Nalog nije ažuriran i ostaje u pripremi!\n" + std::string(error.what()));
     }
-    if (outcome == TransferOutcome::MissingSource || outcome == TransferOutcome::OtherOwner) {
+    if (written.outcome == TransferOutcome::MissingSource || written.outcome == TransferOutcome::OtherOwner) {
         closeEntry();
         return refusal(vanishedMessage(id));
     }
-    if (outcome == TransferOutcome::Unbalanced) {
+    if (written.outcome == TransferOutcome::Unbalanced) {
         refreshHeader();
         return offerBalancingLine();
     }
-    const std::string told = settleAutomaticNumbers(id, automatic);
+    postedId_ = written.id;
+    const std::string told = settleAutomaticNumbers(written.id, automatic);
     EntryResult closed = closeAfterBooksChanged();
     if (closed.ok()) closed.message = told;
     return closed;
@@ -458,18 +459,26 @@ EntryResult VoucherEntry::closeAfterBooksChanged() {
 }
 
 EntryResult VoucherEntry::azurirajDokument(long long id) {
-    TransferOutcome outcome;
+    TransferResult written;
     try {
         if (lineEditing()) {
             saveLine();
             setMode(EntryMode::Laviranje);
         }
-        outcome = writeVoucherToBooks(fin_, copies(), id, {});
+        written = writeVoucherToBooks(fin_, copies(), id, {});
     } catch (const db::DbError& error) {
         return failure(error.what());
     }
-    if (outcome != TransferOutcome::Done) return refusal(vanishedMessage(id));
-    if (voucherId_ == id) refreshHeader();
+    if (written.outcome != TransferOutcome::Done) return refusal(vanishedMessage(id));
+    postedId_ = written.id;
+    if (voucherId_ == id) {
+        voucherId_ = written.id;
+        if (written.id != id) {
+            reopenWorkingTables();
+            showLinesOf(voucherId_);
+        }
+        refreshHeader();
+    }
     if (booksChanged_) booksChanged_();
     return EntryResult::done();
 }

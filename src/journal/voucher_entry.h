@@ -104,6 +104,9 @@ public:
     const std::string& title() const { return title_; }
     // The open voucher's id; nothing before its header was first saved.
     std::optional<long long> voucherId() const { return voucherId_; }
+    // The id the voucher last posted or previewed has in the books; a new voucher whose id was taken in the
+    // books meanwhile has another one there.
+    std::optional<long long> postedId() const { return postedId_; }
     // The header's type equals "sifraNalogaBlagajne".
     bool isCashVoucher() const;
     // The description field: "Dnevnik blagajne br." 424 points wide for a cash voucher, else "Opis" 524.
@@ -256,6 +259,7 @@ private:
     bool panelVisible_ = false;
     std::string title_;
     std::optional<long long> voucherId_;
+    std::optional<long long> postedId_;
     SaldoDisplay saldo_;
     // A new voucher, not a correction; and the numbers the entry assigned it (nothing once the caller gave one).
     bool newVoucher_ = false;

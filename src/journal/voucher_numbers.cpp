@@ -15,7 +15,7 @@
 namespace tarvo {
 namespace {
 
-constexpr int kSettleAttempts = 5;
+constexpr int kSettleAttempts = 12;
 
 std::string leadingNumberSql(const std::string& alias, const NumberSequence& sequence) {
     return fmt::format("1*TRIM(SUBSTRING_INDEX({}{},\"/\",1))", alias, sequence.column);

@@ -6,13 +6,16 @@
 #include "data/db/retrying_transaction.h"
 #include "data/schema/creation.h"
 #include "util/amounts.h"
+#include "util/event_log.h"
 
 namespace tarvo {
 namespace {
 
-constexpr std::string_view kHeaderColumns = "id,vnalid,oznaka,opis,datum,ukdug,ukpot";
-constexpr std::string_view kLineColumns =
-    "nalogid,rbr,dokument,datum,opis,kontoid,partnerid,duguje,potrazuje,fpogidokid,idokid,v1,v2,v3";
+// Many workstations taking ids at one moment make many deadlock victims, each of which only has to wait.
+constexpr int kIdAttempts = 40;
+// The columns after the header's id and after the line's voucher id, which a move may change.
+constexpr std::string_view kHeaderFields = "vnalid,oznaka,opis,datum,ukdug,ukpot";
+constexpr std::string_view kLineFields = "rbr,dokument,datum,opis,kontoid,partnerid,duguje,potrazuje,fpogidokid,idokid,v1,v2,v3";
 
 void removeVoucher(db::Connection& connection, const std::string& database, const std::string& id) {
     connection.execute("delete from " + database + ".konnal where nalogid=" + id);
@@ -28,18 +31,60 @@ bool lockHeader(db::Connection& connection, const std::string& database, const s
     return !connection.query("select id from " + database + ".nalog where id=" + id + " for update").empty();
 }
 
-// The owner of the working header, locked; nothing when there is none.
-std::optional<std::string> lockWorkingHeader(db::Connection& connection, const VoucherCopies& copies,
-                                             const std::string& id) {
-    const db::ResultSet found = connection.query("select " + std::string(kWorkingOwnerColumn) + " from " +
-                                                 copies.work + ".nalog where id=" + id + " for update");
+struct WorkingHeader {
+    std::string owner;
+    bool isNew = false;
+};
+
+// The working header's owner and whether it is a new voucher, locked; nothing when there is none.
+std::optional<WorkingHeader> lockWorkingHeader(db::Connection& connection, const VoucherCopies& copies,
+                                               const std::string& id) {
+    const db::ResultSet found =
+        connection.query("select " + std::string(kWorkingOwnerColumn) + ", " + kWorkingNewColumn + " from " +
+                         copies.work + ".nalog where id=" + id + " for update");
     if (found.empty()) return std::nullopt;
-    return found.at(0, 0).asString();
+    return WorkingHeader{found.at(0, 0).asString(), found.at(0, 1).asInt() == 1};
 }
 
-void copyLines(db::Connection& connection, const std::string& from, const std::string& to, const std::string& id) {
-    connection.execute("insert into " + to + ".konnal (" + std::string(kLineColumns) + ") select " +
-                       std::string(kLineColumns) + " from " + from + ".konnal where nalogid=" + id + " order by id");
+// The working header `id` into the books as voucher `target`.
+void insertHeader(db::Connection& connection, const VoucherCopies& copies, long long id, long long target) {
+    connection.execute("insert into " + copies.books + ".nalog (id," + std::string(kHeaderFields) + ") select " +
+                       std::to_string(target) + "," + std::string(kHeaderFields) + " from " + copies.work +
+                       ".nalog where id=" + std::to_string(id));
+}
+
+// A new voucher never takes the place of a posted one: when its id was taken in the books meanwhile (by a
+// program that does not take ids from the counter, or a restore), it goes in under the next free id.
+long long insertNewHeader(db::Connection& connection, const VoucherCopies& copies, long long id) {
+    long long target = id;
+    for (;;) {
+        try {
+            insertHeader(connection, copies, id, target);
+            break;
+        } catch (const db::DbError& error) {
+            if (error.code() != db::kDuplicateKeyError) throw;
+        }
+        target = nextVoucherId(connection, copies);
+    }
+    if (target != id)
+        logEvent("Nalog id=" + std::to_string(id) + " je knjižen u " + copies.books + " pod id=" +
+                 std::to_string(target) + ": id=" + std::to_string(id) + " je u međuvremenu dobio drugi nalog.");
+    return target;
+}
+
+// After a preview the working copy stays, as a voucher that is now in the books under `target`.
+void keepAsPosted(db::Connection& connection, const VoucherCopies& copies, long long id, long long target) {
+    const std::string n = std::to_string(id);
+    const std::string t = std::to_string(target);
+    connection.execute("update " + copies.work + ".nalog set id=" + t + ", " + kWorkingNewColumn +
+                       "=0 where id=" + n);
+    if (target != id) connection.execute("update " + copies.work + ".konnal set nalogid=" + t + " where nalogid=" + n);
+}
+
+void copyLines(db::Connection& connection, const std::string& from, const std::string& to, const std::string& id,
+               const std::string& target) {
+    connection.execute("insert into " + to + ".konnal (nalogid," + std::string(kLineFields) + ") select " + target +
+                       "," + std::string(kLineFields) + " from " + from + ".konnal where nalogid=" + id + " order by id");
 }
 
 }  // namespace
@@ -53,29 +98,38 @@ std::string recomputeTotalsSql(const std::string& database, std::string_view idL
     return one("ukdug", "duguje") + one("ukpot", "potrazuje");
 }
 
-TransferOutcome writeVoucherToBooks(db::Connection& connection, const VoucherCopies& copies, long long id,
-                                    WriteOptions options) {
+TransferResult writeVoucherToBooks(db::Connection& connection, const VoucherCopies& copies, long long id,
+                                   WriteOptions options) {
     const std::string n = std::to_string(id);
     bool rerun = false;
-    return db::runTransaction(connection, [&] {
+    long long written = id;
+    return db::runTransaction(connection, [&]() -> TransferResult {
         const bool again = std::exchange(rerun, true);
-        const std::optional<std::string> owner = lockWorkingHeader(connection, copies, n);
+        const std::optional<WorkingHeader> working = lockWorkingHeader(connection, copies, n);
         // A commit cut off with its server may have been done: the voucher is then in the books already.
-        if (!owner) return again && lockHeader(connection, copies.books, n) ? TransferOutcome::Done
-                                                                           : TransferOutcome::MissingSource;
-        if (*owner != copies.books) return TransferOutcome::OtherOwner;
+        if (!working) {
+            const bool done = again && lockHeader(connection, copies.books, std::to_string(written));
+            return {done ? TransferOutcome::Done : TransferOutcome::MissingSource, written};
+        }
+        if (working->owner != copies.books) return {TransferOutcome::OtherOwner, id};
         connection.execute(recomputeTotalsSql(copies.work, n));
         if (options.requireBalanced) {
             const db::ResultSet totals =
                 connection.query("select ukdug, ukpot from " + copies.work + ".nalog where id=" + n);
-            if (!sameAmount(totals.at(0, 0).asDouble(), totals.at(0, 1).asDouble())) return TransferOutcome::Unbalanced;
+            if (!sameAmount(totals.at(0, 0).asDouble(), totals.at(0, 1).asDouble()))
+                return {TransferOutcome::Unbalanced, id};
         }
-        removeVoucher(connection, copies.books, n);
-        connection.execute("insert into " + copies.books + ".nalog (" + std::string(kHeaderColumns) + ") select " +
-                           std::string(kHeaderColumns) + " from " + copies.work + ".nalog where id=" + n);
-        copyLines(connection, copies.work, copies.books, n);
+        if (working->isNew) {
+            written = insertNewHeader(connection, copies, id);
+        } else {
+            written = id;
+            removeVoucher(connection, copies.books, n);
+            insertHeader(connection, copies, id, id);
+        }
+        copyLines(connection, copies.work, copies.books, n, std::to_string(written));
         if (options.removeWorkingCopy) removeVoucher(connection, copies.work, n);
-        return TransferOutcome::Done;
+        else keepAsPosted(connection, copies, id, written);
+        return {TransferOutcome::Done, written};
     }, {.rerunsAfterLostCommit = true});
 }
 
@@ -83,13 +137,13 @@ TransferOutcome copyVoucherToWorking(db::Connection& connection, const VoucherCo
     const std::string n = std::to_string(id);
     return db::runTransaction(connection, [&] {
         if (!lockHeader(connection, copies.books, n)) return TransferOutcome::MissingSource;
-        const std::optional<std::string> owner = lockWorkingHeader(connection, copies, n);
-        if (owner && *owner != copies.books) return TransferOutcome::OtherOwner;
-        if (owner) removeVoucher(connection, copies.work, n);
-        connection.execute("insert into " + copies.work + ".nalog (" + std::string(kHeaderColumns) + "," +
-                           kWorkingOwnerColumn + ") select " + std::string(kHeaderColumns) + "," +
+        const std::optional<WorkingHeader> working = lockWorkingHeader(connection, copies, n);
+        if (working && working->owner != copies.books) return TransferOutcome::OtherOwner;
+        if (working) removeVoucher(connection, copies.work, n);
+        connection.execute("insert into " + copies.work + ".nalog (id," + std::string(kHeaderFields) + "," +
+                           kWorkingOwnerColumn + ") select id," + std::string(kHeaderFields) + "," +
                            ownerLiteral(connection, copies) + " from " + copies.books + ".nalog where id=" + n);
-        copyLines(connection, copies.books, copies.work, n);
+        copyLines(connection, copies.books, copies.work, n, n);
         return TransferOutcome::Done;
     }, {.rerunsAfterLostCommit = true});
 }
@@ -98,7 +152,8 @@ void deleteVoucherEverywhere(db::Connection& connection, const VoucherCopies& co
     const std::string n = std::to_string(id);
     db::runTransaction(connection, [&] {
         removeVoucher(connection, copies.books, n);
-        if (lockWorkingHeader(connection, copies, n) == copies.books) removeVoucher(connection, copies.work, n);
+        const std::optional<WorkingHeader> working = lockWorkingHeader(connection, copies, n);
+        if (working && working->owner == copies.books) removeVoucher(connection, copies.work, n);
     }, {.rerunsAfterLostCommit = true});
 }
 
@@ -110,11 +165,16 @@ std::optional<std::string> workingVoucherOwner(db::Connection& connection, const
 }
 
 long long nextVoucherId(db::Connection& connection, const VoucherCopies& copies) {
-    const std::string sql =
-        "select greatest(ifnull((select max(id) from " + copies.books + ".nalog),0)+1, ifnull((select max(id) from " +
-        copies.work + ".nalog),0)+1, ifnull((select auto_increment from information_schema.tables where table_schema='" +
-        connection.escape(copies.work) + "' and table_name='nalog'),1))";
-    return connection.scalar(sql).asInt();
+    const std::string counter = copies.work + "." + kVoucherIdCounter;
+    const std::string take = "update " + counter + " set zadnji=last_insert_id(greatest(zadnji, ifnull((select max(id) from " +
+                             copies.books + ".nalog),0), ifnull((select max(id) from " + copies.work +
+                             ".nalog),0))+1) where id=1";
+    // Every node and workstation updates the one row, so the server hands each of them an id of its own.
+    if (db::runStatement(connection, take, kIdAttempts) == 0) {
+        db::runStatement(connection, "insert ignore into " + counter + " (id, zadnji) values (1, 0)", kIdAttempts);
+        db::runStatement(connection, take, kIdAttempts);
+    }
+    return connection.scalar("select last_insert_id()").asInt();
 }
 
 }  // namespace tarvo

@@ -33,11 +33,18 @@ struct WriteOptions {
     bool requireBalanced = false;
 };
 
-// Replaces voucher `id` in the books by its working copy (header with its id, lines in the order of their
-// ids with new line ids). The working totals are recomputed from the lines first. Throws db::DbError after
-// rolling everything back.
-TransferOutcome writeVoucherToBooks(db::Connection& connection, const VoucherCopies& copies, long long id,
-                                    WriteOptions options);
+struct TransferResult {
+    TransferOutcome outcome;
+    long long id;  // the voucher's id in the books
+};
+
+// Writes voucher `id` of the working copy into the books (header, lines in the order of their ids with new
+// line ids). A voucher taken out of the books for correction replaces the posted one of its id; a new
+// voucher only inserts, under the next free id when its own was taken in the books meanwhile (the working
+// copy, when kept, follows it). The working totals are recomputed from the lines first. Throws db::DbError
+// after rolling everything back.
+TransferResult writeVoucherToBooks(db::Connection& connection, const VoucherCopies& copies, long long id,
+                                   WriteOptions options);
 // Replaces the working copy of voucher `id` by the posted voucher.
 TransferOutcome copyVoucherToWorking(db::Connection& connection, const VoucherCopies& copies, long long id);
 // Removes voucher `id` from the books and, when it is this company year's, from the working copy.
@@ -47,8 +54,8 @@ void deleteVoucherEverywhere(db::Connection& connection, const VoucherCopies& co
 // nothing when the working copy does not hold `id`.
 std::optional<std::string> workingVoucherOwner(db::Connection& connection, const VoucherCopies& copies, long long id);
 
-// The id for a new working voucher: above every voucher id of the books and of the working copy, and not
-// below the working table's auto-increment counter.
+// The id for a new voucher, from the working copy's counter: above every voucher id of the books and of the
+// working copy and above every id given before, so no two workstations or nodes ever take the same one.
 long long nextVoucherId(db::Connection& connection, const VoucherCopies& copies);
 
 // The two statements that set `ukdug` and `ukpot` of one voucher of `database` to the sums of its lines

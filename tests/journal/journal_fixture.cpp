@@ -22,7 +22,7 @@ JournalFixture::JournalFixture()
     createTables(finDb, {"konto", "vrstanal", "nalog", "konnal"});
     createTables(prDb, {"partner", "parametar"});
     createTables(workDb, {"nalog", "konnal"});
-    addWorkingOwnerColumn(fin, workDb.name());
+    prepareWorkingCopy(fin, workDb.name());
     fin.execute("insert into vrstanal (id, opis, id2) values (1,'početno stanje','PS'),(2,'blagajna','BL'),"
                 "(6,'izvodi','IZ'),(11,'izlazne fakture','IF')");
     fin.execute("insert into konto (id, naziv) values ('2000','Žiro račun'),('2050','Blagajna'),"

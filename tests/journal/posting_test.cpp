@@ -1,7 +1,12 @@
 // Posting, correction and deleting of vouchers between the working copy and the books.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "journal/voucher_transfer.h"
 #include "journal_fixture.h"
+#include "util/event_log.h"
 
 namespace tarvo::test {
 namespace {
@@ -223,16 +228,16 @@ TEST_F(Posting, PostingIsRefusedWhenTheWorkingHeaderIsGone) {
     EXPECT_FALSE(entry->isVoucherOpen());
 }
 
-TEST_F(Posting, NewVoucherIdsLieAboveTheBooks) {
+TEST_F(Posting, NewVoucherIdsLieAboveTheBooksAndEveryIdGivenBefore) {
     struct Case {
         long long booksHighest;
         long long otherWorkingVoucher;  // 0: none
         long long expected;
     };
-    for (const Case& c : {Case{500, 0, 501}, Case{500, 800, 801}, Case{0, 0, 1}}) {
+    // The last case finds both copies empty: 801 was given before, and the id goes on from there.
+    for (const Case& c : {Case{500, 0, 501}, Case{500, 800, 801}, Case{0, 0, 802}}) {
         SCOPED_TRACE(c.expected);
         fin.execute("delete from nalog; delete from " + work() + ".nalog");
-        fin.execute("alter table " + work() + ".nalog auto_increment=1");
         if (c.booksHighest) postDirectly(c.booksHighest, 6, "1", "", {});
         if (c.otherWorkingVoucher)
             fin.execute("insert into " + work() + ".nalog (id,vnalid) values (" + std::to_string(c.otherWorkingVoucher) + ",6)");
@@ -240,6 +245,63 @@ TEST_F(Posting, NewVoucherIdsLieAboveTheBooks) {
         EXPECT_EQ(openVoucher(11, {}), c.expected);
         entry->brisiNalog();
     }
+}
+
+// Two workstations that ask for an id before either saved its header used to get the same one; the first
+// voucher posted, and the second posting then replaced it in the books.
+TEST_F(Posting, AnIdIsNeverHandedOutTwice) {
+    db::Connection other = finDb.connect();
+    const VoucherCopies copies{books(), work()};
+    const long long first = nextVoucherId(fin, copies);
+    const long long second = nextVoucherId(other, copies);
+    EXPECT_NE(first, second);
+    EXPECT_GT(nextVoucherId(fin, copies), std::max(first, second));
+}
+
+// Another program (a restore, a transfer) put a voucher into the books under the id of a voucher still in
+// preparation: posting that one keeps the posted voucher and takes the next free id.
+TEST_F(Posting, ANewVoucherNeverReplacesAPostedOne) {
+    const long long id = openVoucher(11, {{"2000", 70, 0}, {"6000", 0, 70}});
+    postDirectly(id, 6, "9", "tuđi", {{"2000", 5, 0}, {"2050", 0, 5}});
+    const db::ResultSet theirs = linesIn(books(), id);
+
+    ASSERT_TRUE(entry->Auriraj1Click().ok());
+
+    EXPECT_EQ(linesIn(books(), id).rows(), theirs.rows()) << "the posted voucher keeps its lines";
+    EXPECT_EQ(headerIn(books(), id).at(0, "opis").asString(), "tuđi");
+    const long long moved = *entry->postedId();
+    EXPECT_GT(moved, id);
+    EXPECT_EQ(count("select count(*) from " + books() + ".konnal where nalogid=" + std::to_string(moved) +
+                    " and kontoid in ('2000','6000') and duguje+potrazuje=70"),
+              2);
+    EXPECT_EQ(count("select count(*) from " + work() + ".nalog"), 0);
+    std::ifstream log(eventLogPath());
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Nalog id=" + std::to_string(id) + " je knjižen u " + books() + " pod id=" +
+                          std::to_string(moved)),
+              std::string::npos);
+}
+
+// The preview writes a new voucher into the books and keeps it open: when its id was taken, the working
+// copy follows the voucher to its new id, and posting it afterwards replaces only the previewed one.
+TEST_F(Posting, APreviewedNewVoucherFollowsItsNewId) {
+    const long long id = openVoucher(11, {{"2000", 40, 0}, {"6000", 0, 40}});
+    postDirectly(id, 6, "9", "tuđi", {{"2000", 5, 0}, {"2050", 0, 5}});
+
+    ASSERT_TRUE(entry->azurirajDokument(id).ok());
+    const long long moved = *entry->postedId();
+    ASSERT_NE(moved, id);
+    EXPECT_EQ(entry->voucherId(), moved);
+    EXPECT_EQ(linesIn(work(), moved).size(), 2u);
+    EXPECT_EQ(linesIn(work(), id).size(), 0u);
+
+    ASSERT_TRUE(entry->addLine(lineOf("2000", 1, 0)).ok());
+    ASSERT_TRUE(entry->addLine(lineOf("6000", 0, 1)).ok());
+    ASSERT_TRUE(entry->Auriraj1Click().ok());
+    EXPECT_EQ(count("select count(*) from " + books() + ".nalog"), 2);
+    EXPECT_EQ(linesIn(books(), moved).size(), 4u);
+    EXPECT_EQ(linesIn(books(), id).size(), 2u);
+    EXPECT_EQ(headerIn(books(), id).at(0, "opis").asString(), "tuđi");
 }
 
 TEST_F(Posting, TotalsOfAVoucherWithoutLinesAreZero) {

@@ -38,7 +38,7 @@ void createWorkstationTables(db::Connection& admin, const std::string& work, con
     admin.execute(tableDefinition("partner"));
     admin.selectDatabase(work);
     for (const char* table : {"nalog", "konnal"}) admin.execute(tableDefinition(table));
-    addWorkingOwnerColumn(admin, work);
+    prepareWorkingCopy(admin, work);
     if (!saved.empty()) admin.selectDatabase(saved);
 }
 
@@ -104,16 +104,24 @@ int exitStatus(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::array<int, 2> runTwoAtOnce(const std::function<int(size_t)>& body) {
+std::vector<int> runAtOnce(size_t count, const std::function<int(size_t)>& body) {
     int gate[2];
-    if (pipe(gate) != 0) return {-1, -1};
-    const pid_t first = spawn(gate[0], [&] { return body(0); });
-    const pid_t second = spawn(gate[0], [&] { return body(1); });
-    const bool released = write(gate[1], "gg", 2) == 2;
+    if (pipe(gate) != 0) return std::vector<int>(count, -1);
+    std::vector<pid_t> children;
+    for (size_t index = 0; index < count; ++index)
+        children.push_back(spawn(gate[0], [&body, index] { return body(index); }));
+    const std::string go(count, 'g');
+    const bool released = write(gate[1], go.data(), go.size()) == static_cast<ssize_t>(go.size());
     close(gate[0]);
     close(gate[1]);
-    const std::array<int, 2> failures{exitStatus(first), exitStatus(second)};
-    return released ? failures : std::array<int, 2>{-1, -1};
+    std::vector<int> failures;
+    for (pid_t child : children) failures.push_back(exitStatus(child));
+    return released ? failures : std::vector<int>(count, -1);
+}
+
+std::array<int, 2> runTwoAtOnce(const std::function<int(size_t)>& body) {
+    const std::vector<int> failures = runAtOnce(2, body);
+    return {failures[0], failures[1]};
 }
 
 }  // namespace tarvo::test

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/db/connection.h"
 #include "data/db/dataset.h"
@@ -49,8 +50,9 @@ struct Workstation {
 // failures it counted.
 pid_t spawn(int gate, const std::function<int()>& body);
 int exitStatus(pid_t child);
-// `body(0)` and `body(1)` in two child processes released at the same moment: the failures each counted
+// `body(0)` … `body(count - 1)` in child processes released at the same moment: the failures each counted
 // (-1 when it did not end normally).
+std::vector<int> runAtOnce(size_t count, const std::function<int(size_t)>& body);
 std::array<int, 2> runTwoAtOnce(const std::function<int(size_t)>& body);
 
 }  // namespace tarvo::test

@@ -79,7 +79,8 @@ TEST_F(Workstations, CompanyYearsNeverTouchEachOthersVouchers) {
 
     // Neither posting nor deleting reaches across.
     const VoucherCopies copies1{books1.name(), work.name()};
-    EXPECT_EQ(writeVoucherToBooks(company1.fin, copies1, 1, {.removeWorkingCopy = true}), TransferOutcome::OtherOwner);
+    EXPECT_EQ(writeVoucherToBooks(company1.fin, copies1, 1, {.removeWorkingCopy = true}).outcome,
+              TransferOutcome::OtherOwner);
     EXPECT_EQ(copyVoucherToWorking(company1.fin, copies1, 1), TransferOutcome::OtherOwner);
     EXPECT_EQ(count("select count(*) from " + books1.name() + ".konnal where nalogid=1"), 38);
     EXPECT_EQ(count("select count(*) from " + work.name() + ".konnal where nalogid=1"), 2);
@@ -123,6 +124,38 @@ TEST_F(Workstations, PostingAndCorrectingAtTheSameMomentNeverFail) {
     EXPECT_EQ(count("select count(*) from " + books + ".konnal k left join " + books + ".nalog n on n.id=k.nalogid"
                     " where n.id is null"),
               0);
+    EXPECT_EQ(count("select count(*) from " + work.name() + ".nalog"), 0) << "nothing is left in preparation";
+}
+
+// Six workstations post small new vouchers as fast as they can: every voucher each was told is posted is in
+// the books once with its lines. Ids once went twice to two of them, and the later posting replaced the
+// earlier voucher.
+TEST_F(Workstations, SixWorkstationsPostingAtOnceLoseNoVoucher) {
+    constexpr size_t kStations = 6;
+    constexpr int kVouchers = 100;
+    const std::vector<int> failed = test::runAtOnce(kStations, [&](size_t index) {
+        Workstation station(work.name(), pr.name(), books1.name());
+        int failures = 0;
+        for (int round = 0; round < kVouchers; ++round) {
+            // The amount tells whose voucher it is: workstation 1 posts 1001, 1002, …
+            const double amount = static_cast<double>((index + 1) * 1000 + round + 1);
+            if (station.open(amount) == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+        }
+        for (const std::string& message : station.prompt.messages)
+            if (message.find(" je u međuvremenu dobio drugi nalog; ") == std::string::npos) ++failures;
+        if (failures) station.reportMessages();
+        return failures;
+    });
+    EXPECT_EQ(failed, std::vector<int>(kStations, 0)) << "no workstation was refused or shown an error";
+
+    const std::string books = books1.name();
+    const long long posted = static_cast<long long>(kStations) * kVouchers;
+    EXPECT_EQ(count("select count(*) from " + books + ".nalog"), posted);
+    EXPECT_EQ(count("select count(distinct ukdug) from " + books + ".nalog"), posted) << "each voucher once";
+    EXPECT_EQ(count("select count(*) from " + books + ".nalog n where ukdug=ukpot and 2=(select count(*) from " +
+                    books + ".konnal k where k.nalogid=n.id and k.duguje+k.potrazuje=n.ukdug)"),
+              posted) << "each with its own two lines";
+    EXPECT_EQ(count("select count(*) from " + books + ".konnal"), 2 * posted);
     EXPECT_EQ(count("select count(*) from " + work.name() + ".nalog"), 0) << "nothing is left in preparation";
 }
 

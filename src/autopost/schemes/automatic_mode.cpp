@@ -57,14 +57,13 @@ EntryResult automatskiKontiraj(VoucherEntry& entry, const SchemePostingContext& 
         voucher.vnalid = type;
         voucher.datum = voucherDate(today, context.businessYear);
         if (EntryResult started = entry.startVoucher(voucher); !started) return started;
-        const long long id = *entry.voucherId();
         if (EntryResult posted = run.kontiraj(); !posted) return posted;
         if (entry.lines().isEmpty()) {
             entry.brisiNalog();
             continue;
         }
         if (!balanceAndPost(entry, prompt)) return EntryResult::failed("nalog nije ažuriran");
-        result.postedVouchers.push_back(id);
+        result.postedVouchers.push_back(*entry.postedId());
     }
     return EntryResult::done();
 }

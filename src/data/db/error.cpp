@@ -1,11 +1,6 @@
 #include "data/db/error.h"
 
-#include <fmt/chrono.h>
-
-#include <chrono>
-#include <ctime>
-#include <fstream>
-
+#include "util/event_log.h"
 #include "util/paths.h"
 #include "util/utf8.h"
 
@@ -14,15 +9,7 @@ namespace {
 
 // Appends the failure with its whole statement; false when the log cannot be written.
 bool logStatement(const std::string& message, const std::string& statement) {
-    try {
-        std::ofstream log(errorLogPath(), std::ios::binary | std::ios::app);
-        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        log << "---- " << fmt::format("{:%d.%m.%Y %H:%M:%S}", fmt::localtime(now)) << "\n"
-            << message << "\n" << statement << "\n";
-        return static_cast<bool>(log);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return appendToLog(errorLogPath(), message + "\n" + statement);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include "data/catalogue/roles.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/schema/bank_statement_tables.h"
 #include "data/schema/default_rows.h"
 #include "data/schema/own_indexes.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
+#include "util/event_log.h"
 
 namespace tarvo {
 namespace {
@@ -129,10 +131,39 @@ CreationReport createCataloguedDatabases(db::Connection& connection, const Catal
     return report;
 }
 
-void addWorkingOwnerColumn(db::Connection& connection, const std::string& work) {
-    connection.execute("alter table " + requireDatabaseName(work) + ".nalog add column if not exists " +
-                       kWorkingOwnerColumn + " varchar(64) not null default ''");
+void prepareWorkingCopy(db::Connection& connection, const std::string& work) {
+    const std::string& database = requireDatabaseName(work);
+    connection.execute("alter table " + database + ".nalog add column if not exists " + kWorkingOwnerColumn +
+                       " varchar(64) not null default '', add column if not exists " + kWorkingNewColumn +
+                       " tinyint(1) not null default 0");
+    connection.execute("create table if not exists " + database + "." + kVoucherIdCounter +
+                       " (id tinyint not null primary key, zadnji bigint not null) engine=InnoDB");
+    connection.execute("insert ignore into " + database + "." + kVoucherIdCounter + " (id, zadnji) values (1, 0)");
 }
+
+namespace {
+
+// One database per company, year and role: two runs opening the same year at once can no longer both
+// register theirs. A catalogue that holds such twins already keeps them (the lowest id is the one read);
+// they go to the log instead of a key.
+void addCatalogueUniqueKey(db::Connection& connection, const std::string& ex) {
+    try {
+        connection.execute("alter table " + ex + ".baza add unique key if not exists tarvo_firma_godina_uloga "
+                           "(fid, godina, vbid)");
+    } catch (const db::DbError& error) {
+        if (error.code() != db::kDuplicateKeyError) throw;
+        std::string twins = "Katalog " + ex + " ima više baza iste firme, godine i uloge (čita se ona s najmanjim id):";
+        const db::ResultSet rows = connection.query(
+            "select fid, godina, vbid, group_concat(concat(id, ' ', naziv) order by id separator ', ') from " + ex +
+            ".baza group by fid, godina, vbid having count(*) > 1 order by fid, godina, vbid");
+        for (const db::Row& row : rows.rows())
+            twins += "\nfirma " + row[0].asString() + ", godina " + row[1].asString() + ", uloga " +
+                     row[2].asString() + ": " + row[3].asString();
+        logEvent(twins);
+    }
+}
+
+}  // namespace
 
 CreationReport createCatalogue(db::Connection& connection, const CatalogueNames& names) {
     CreationReport report;
@@ -142,7 +173,7 @@ CreationReport createCatalogue(db::Connection& connection, const CatalogueNames&
         createTable(connection, work, "nalog", report);
         createTable(connection, work, "konnal", report);
         try {
-            addWorkingOwnerColumn(connection, work);
+            prepareWorkingCopy(connection, work);
         } catch (const db::DbError& error) {
             report.failures.push_back("Tabela " + work + ".nalog: " + error.serverMessage());
         }
@@ -152,6 +183,11 @@ CreationReport createCatalogue(db::Connection& connection, const CatalogueNames&
     for (const TableDefinition& bank : bankStatementTableDefinitions())
         createTable(connection, ex, bank.name, bank.sql, report);
     loadDefaultRows(connection, ex, "vbaze", "PRED", report);
+    try {
+        addCatalogueUniqueKey(connection, ex);
+    } catch (const db::DbError& error) {
+        report.failures.push_back("Tabela baza u bazi " + ex + ": " + error.serverMessage());
+    }
     try {
         if (connection.query("select 1 from vbaze limit 1").empty())
             report.failures.push_back("Tabela vbaze u bazi " + ex + " nema uloga baza podataka (datoteka " +

@@ -43,8 +43,14 @@ CreationReport createCataloguedDatabases(db::Connection& connection, const Catal
 // The working copy's column of our own: the finance database (the books) of the company year a voucher in
 // preparation belongs to. Vouchers of every company and year lie side by side in the working copy.
 inline constexpr const char* kWorkingOwnerColumn = "knjige";
-// Adds that column to the working `nalog` when it is missing. Throws db::DbError.
-void addWorkingOwnerColumn(db::Connection& connection, const std::string& work);
+// 1 on a voucher that has never been in the books: posting it only inserts, it never replaces a posted one.
+// A voucher taken out of the books for correction, and a row written by an older program, keep 0.
+inline constexpr const char* kWorkingNewColumn = "tarvo_novi";
+// One row: the last id given to a new voucher. Every workstation and node takes ids through it.
+inline constexpr const char* kVoucherIdCounter = "tarvo_nalog_id";
+// Adds those two columns to the working `nalog` and creates the id counter, where they are missing.
+// Throws db::DbError.
+void prepareWorkingCopy(db::Connection& connection, const std::string& work);
 
 // The working database with its two tables, and the catalogue database with its nine tables, the five
 // bank-statement tables and the four database roles; whatever exists already is left as it is. The

@@ -135,7 +135,7 @@ void VoucherPanel::Pregledaj1Click() {
     }
     perform([this] {
         const std::optional<long long> id = entry_.voucherId();
-        if (id && entry_.azurirajDokument(*id).ok()) voucherPrinter_(*id);
+        if (id && entry_.azurirajDokument(*id).ok()) voucherPrinter_(*entry_.postedId());
     });
 }
 

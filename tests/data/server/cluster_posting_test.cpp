@@ -108,13 +108,16 @@ TEST_F(ClusterPosting, TwoWorkstationsOnTwoNodesPostAndCorrectAtOnce) {
 
 // Both workstations take the next internal number while they prepare a voucher, so they often take the
 // same one; whichever posted later moves on, and the books end with distinct numbers.
+// Each voucher was also once at risk of a second workstation taking its id and replacing it in the books.
 TEST_F(ClusterPosting, NewVouchersPostedOnTwoNodesAtOnceKeepDistinctNumbers) {
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 40;
     const std::array<int, 2> failed = test::runTwoAtOnce([&](size_t index) {
         test::Workstation station(node(index), work, pr, books);
         int failures = 0;
-        for (int round = 0; round < kRounds; ++round)
-            if (station.open(static_cast<double>(round + 1)) == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+        for (int round = 0; round < kRounds; ++round) {
+            const double amount = static_cast<double>((index + 1) * 1000 + round + 1);
+            if (station.open(amount) == 0 || !station.entry->Auriraj1Click().ok()) ++failures;
+        }
         station.reportMessages();
         return failures + errorsShown(station);
     });
@@ -122,6 +125,8 @@ TEST_F(ClusterPosting, NewVouchersPostedOnTwoNodesAtOnceKeepDistinctNumbers) {
     EXPECT_EQ(failed[1], 0) << "no error shown on node 2";
 
     EXPECT_EQ(onEveryNode("select count(*) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds));
+    EXPECT_EQ(onEveryNode("select count(distinct ukdug) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds))
+        << "every voucher each workstation was told is posted";
     EXPECT_EQ(onEveryNode("select count(distinct oznaka) from " + books + ".nalog"), expectedOnEveryNode(2 * kRounds))
         << "every internal number once";
     EXPECT_EQ(onEveryNode(balancedVouchers()), expectedOnEveryNode(2 * kRounds)) << "debit = credit";
@@ -147,7 +152,7 @@ TEST_F(ClusterPosting, PostingGoesOnThroughAnotherNodeWhenItsNodeDies) {
     const long long cut = station.open(25, kLines);
     ASSERT_NE(cut, 0);
 
-    // Posting replaces the voucher's rows in the books; a row of that id held by another session stops it there.
+    // Posting puts the voucher into the books; a row of that id held by another session stops it there.
     db::Connection blocker(node(1));
     blocker.begin();
     blocker.execute("insert into " + books + ".nalog (id, vnalid, oznaka, opis, datum, ukdug, ukpot) values (" +
@@ -155,11 +160,11 @@ TEST_F(ClusterPosting, PostingGoesOnThroughAnotherNodeWhenItsNodeDies) {
     EntryResult posted = EntryResult::failed("not run");
     std::thread posting([&] { posted = station.entry->Auriraj1Click(); });
     db::Connection watcher(node(1));
-    const std::string blocked = "delete from " + books + ".nalog where id=" + std::to_string(cut);
+    const std::string blocked = "insert into " + books + ".nalog (%) select " + std::to_string(cut) + ",%";
     bool waiting = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (!waiting && std::chrono::steady_clock::now() < deadline) {
-        waiting = watcher.scalar("select count(*) from information_schema.processlist where info='" + blocked + "'")
+        waiting = watcher.scalar("select count(*) from information_schema.processlist where info like '" + blocked + "'")
                       .asInt() > 0;
         if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
