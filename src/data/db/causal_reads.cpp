@@ -20,7 +20,7 @@ CausalReads::CausalReads(Connection& connection) : connection_(connection) {
 }
 
 CausalReads::~CausalReads() {
-    if (!set_) return;
+    if (!set_ || connection_.keepsCausalReads()) return;
     try {
         connection_.execute("set session wsrep_sync_wait=default");
     } catch (const DbError&) {

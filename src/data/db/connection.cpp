@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <mutex>
 
 #include "data/db/causal_reads.h"
@@ -104,6 +105,20 @@ void watchLine(MYSQL* handle) {
     // A local socket has no line to watch and refuses these options, which is fine.
 }
 
+// A statement that changes nothing, which may therefore be sent again.
+bool isRead(std::string_view sql) {
+    const size_t start = sql.find_first_not_of(" \t\r\n(");
+    if (start == std::string_view::npos) return false;
+    const std::string_view verb = sql.substr(start, 6);
+    auto is = [&](std::string_view word) {
+        if (verb.size() < word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(verb[i])) != word[i]) return false;
+        return true;
+    };
+    return (is("select") && sql.find(';') == std::string_view::npos) || is("show");
+}
+
 }  // namespace
 
 bool isConnectionLost(unsigned errorCode) { return errorCode == 2006 || errorCode == 2013 || errorCode == 1047; }
@@ -200,7 +215,10 @@ void Connection::reconnect() {
 }
 
 void Connection::awaitEarlierWrites() {
-    CausalReads causal(*this);
+    {
+        CausalReads causal(*this);
+        causalAfterFailover_ = true;
+    }
     execute("select 1");
 }
 
@@ -277,13 +295,15 @@ void Connection::sendQuery(std::string_view sql) {
     if (mysql_real_query(handle_, sql.data(), sql.size()) == 0) return;
     const unsigned code = mysql_errno(handle_);
     const DbError error(mysql_error(handle_), std::string(sql), code);
-    // Outside a transaction the next statement goes to another server; whether this one ran is unknown,
-    // so it is reported rather than sent again.
+    // Outside a transaction the next statement goes to another server. A read is sent there once more;
+    // whether a write ran is unknown, so it is reported rather than sent again.
     if (isConnectionLost(code) && isHostList() && !inTransaction()) {
         try {
             reconnect();
         } catch (const DbError&) {
+            throw error;
         }
+        if (isRead(sql) && mysql_real_query(handle_, sql.data(), sql.size()) == 0) return;
     }
     throw error;
 }

@@ -55,6 +55,9 @@ public:
     // own when the server closed the session; a transaction cut in the middle is the caller's to rerun.
     void reconnect();
     bool isHostList() const;
+    // After a failover the session's reads stay causal: the workstation's other sessions may have moved to
+    // another node, and a read here must see what they committed there.
+    bool keepsCausalReads() const { return causalAfterFailover_; }
     // Whether a transaction is open on the session (begun and neither committed nor rolled back yet).
     bool inTransaction() const;
     bool isOpen() const { return handle_ != nullptr; }
@@ -94,8 +97,9 @@ public:
 private:
     void openServer(const ConnectionParams& params);
     void openFrom(const ConnectionParams& params, size_t first);
-    // A cluster node applies what another node committed a moment after the commit: one causal read makes
-    // the new server catch up with everything committed before the old one went away.
+    // A cluster node applies what another node committed a moment after the commit: the session's reads
+    // wait for that from now on, so the new server first catches up with everything committed before the
+    // old one went away.
     void awaitEarlierWrites();
     bool closedByServer() const;
     st_mysql* require() const;
@@ -108,6 +112,7 @@ private:
     std::string password_;
     unsigned long long affected_ = 0;
     size_t server_ = 0;  // of a host list, the index of the server in use
+    bool causalAfterFailover_ = false;
 };
 
 // Rolls back on scope exit unless committed.
