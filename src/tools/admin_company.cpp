@@ -23,6 +23,8 @@ struct Options {
     std::optional<int> company;
     std::string type = "PRED";
     bool openingBalances = true;
+    bool repeatedName = false;
+    bool allCompanies = false;
     unsigned port = 3306;
     std::string ex = "ex";
 };
@@ -36,6 +38,8 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::string& 
         else if (args[i] == "--company" && hasValue) options.company = std::stoi(args[++i]);
         else if (args[i] == "--type" && hasValue) options.type = args[++i];
         else if (args[i] == "--bez-stanja") options.openingBalances = false;
+        else if (args[i] == "--ponovljeni") options.repeatedName = true;
+        else if (args[i] == "--all") options.allCompanies = true;
         else if (args[i] == "--port" && hasValue) options.port = static_cast<unsigned>(std::stoul(args[++i]));
         else if (args[i] == "--ex" && hasValue) options.ex = args[++i];
         else {
@@ -67,6 +71,13 @@ int companyCommand(const std::vector<std::string>& args) {
     // A fresh server has no catalogue yet: the program makes it on its first start, and so does this.
     const CreationReport prepared = prepareServer(opened.catalogue);
     if (!prepared.ok()) return printFailures(prepared.failures);
+    if (const std::optional<int> existing = firmaPoNazivu(opened.catalogue, *options->name);
+        existing && !options->repeatedName) {
+        std::fprintf(stderr, "Firma \"%s\" već postoji (šifra %d); nova nije napravljena (--ponovljeni pravi još "
+                             "jednu istog naziva).\n", options->name->c_str(), *existing);
+        std::printf("%d\n", *existing);
+        return 0;
+    }
     PotvrdaRezultat rezultat;
     const int id = napraviNovuFirmu(opened.catalogue, *options->name, *options->year, options->type, rezultat);
     std::printf("%d\n", id);
@@ -80,10 +91,18 @@ int yearCommand(const std::vector<std::string>& args) {
     std::string problem;
     const auto options = parse({args.begin() + 1, args.end()}, problem);
     if (!options) return usageError(problem);
-    if (!options->company || !options->year) return usageError("navedite --company ID i --year GGGG");
+    if (!options->year || (!options->company && !options->allCompanies) || (options->company && options->allCompanies))
+        return usageError("navedite --year GGGG i --company ID ili --all");
     StderrPrompt prompt;
     CompanyYear opened(prompt, options->ex, options->port);
     if (!opened.catalogue.srediKonekciju()) return 1;
+    NovaGodinaOpcije opcije = pocetneOpcije(*options->year);
+    opcije.stanjeTarvo = options->openingBalances;
+    OtvaranjeNoveGodine otvaranje(opened.catalogue, prompt);
+    if (options->allCompanies) {
+        const NovaGodinaRezultat rezultat = otvaranje.otvori(std::nullopt, opcije);
+        return printFailures(rezultat.failures);
+    }
     const db::ResultSet found = opened.catalogue.MyConnection1().query(
         "select naziv,tgodina from " + opened.catalogue.names().ex + ".firma where id=" + std::to_string(*options->company));
     if (found.empty()) {
@@ -92,11 +111,13 @@ int yearCommand(const std::vector<std::string>& args) {
     }
     TFirma stara(*options->company, found.at(0, 0).asString(), static_cast<int>(found.at(0, 1).asInt()));
     opened.catalogue.GetBazeFirme(stara);
-    NovaGodinaOpcije opcije = pocetneOpcije(*options->year);
-    opcije.stanjeTarvo = options->openingBalances;
-    OtvaranjeNoveGodine otvaranje(opened.catalogue, prompt);
+    if (stara.godina != *options->year) {
+        const std::string warning = upozorenjeZaPrihodeIRashode(opened.catalogue.MyConnection1(), stara);
+        if (!warning.empty()) std::fprintf(stderr, "UPOZORENJE: %s\n", warning.c_str());
+    }
     const NovaGodinaRezultat rezultat = otvaranje.otvori(stara, opcije);
-    if (rezultat.otvorene.empty()) return 1;
+    // A rerun after the year was opened whole finds the work done.
+    if (rezultat.otvorene.empty()) return rezultat.vecOtvorena && rezultat.failures.empty() ? 0 : 1;
     return printFailures(rezultat.failures);
 }
 

@@ -2,7 +2,15 @@
 // first parameters and details; it opens in the program and takes a posted voucher.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "data/catalogue/identifiers.h"
 #include "data/catalogue/server_setup.h"
@@ -92,6 +100,81 @@ TEST_F(NewCompany, FromNothingWithAQuotedNameOpensInTheProgramAndPostsAVoucher) 
     }
     ASSERT_TRUE(session.entry().post()) << (prompt.messages.empty() ? "" : prompt.messages.back());
     EXPECT_EQ(c.scalar("select count(*) from " + firma.db_fin + ".konnal").asInt(), 2);
+}
+
+// `company new` killed at random moments: the catalogue never shows a half-made company, and a rerun (or
+// the next start) removes what the killed run left and makes its own company whole.
+TEST_F(NewCompany, AKilledRunLeavesNothingHalfMadeAndTheRerunIsWhole) {
+    const std::string port = std::to_string(test::serverParams().port);
+    const std::string year = std::to_string(kYear);
+    auto start = [&](const std::string& naziv) {
+        const std::vector<std::string> args = {TARVO_ADMIN, "company", "new", "--name", naziv, "--year", year,
+                                               "--port", port, "--ex", catalogue.names.ex};
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return child;
+    };
+    auto finish = [](pid_t child) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    db::Connection& c = catalogue.connection();
+    const std::string ex = catalogue.names.ex;
+    const int firstId = static_cast<int>(c.scalar("select auto_increment from information_schema.tables where "
+                                                  "table_schema='" + ex + "' and table_name='firma'").asInt());
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(finish(start("Prekinuta")), 0);
+    const auto whole = std::chrono::steady_clock::now() - began;
+    const auto tables = [&](const std::string& database) {
+        return c.scalar("select count(*) from information_schema.tables where table_schema='" + database + "'").asInt();
+    };
+    TFirma model(firstId, "Prekinuta", kYear);
+    catalogue.dm.GetBazeFirme(model);
+
+    // Every company the catalogue shows has its four databases with every table and its parameters.
+    auto expectOnlyWholeCompanies = [&] {
+        const db::ResultSet companies = c.query("select id from " + ex + ".firma order by id");
+        for (const db::Row& row : companies.rows()) {
+            TFirma firma(static_cast<int>(row[0].asInt()), "", kYear);
+            catalogue.dm.GetBazeFirme(firma);
+            for (DbRole role : {DbRole::Pr, DbRole::Fin, DbRole::Mat, DbRole::Op})
+                EXPECT_EQ(tables(firma.db(role)), tables(model.db(role))) << "firma " << firma.id;
+            EXPECT_EQ(value(firma.db_pr, "imeFirme").substr(0, 9), "Prekinuta") << "firma " << firma.id;
+        }
+    };
+    std::mt19937 random(static_cast<unsigned>(getpid()));
+    const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(whole).count();
+    for (int kill = 0; kill < 6; ++kill) {
+        const std::string naziv = "Prekinuta " + std::to_string(kill);
+        const pid_t child = start(naziv);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<long>(0, wholeMs)(random)));
+        ::kill(child, SIGKILL);
+        finish(child);
+        expectOnlyWholeCompanies();
+        // The rerun makes the company, or finds the one the killed run finished.
+        ASSERT_EQ(finish(start(naziv)), 0) << naziv;
+        expectOnlyWholeCompanies();
+        EXPECT_EQ(c.scalar("select count(*) from " + ex + ".firma where naziv='" + naziv + "'").asInt(), 1) << naziv;
+    }
+    // Nothing is left of the killed runs: every database of these ids belongs to a registered company.
+    const long long lastId = c.scalar("select max(id) from " + ex + ".firma").asInt();
+    for (long long id = firstId; id <= lastId + 2; ++id)
+        for (const char* role : {"prodaja", "finansije", "materijal", "opl"}) {
+            const std::string name = std::string(role) + "_" + std::to_string(id) + "_" + year;
+            if (!databaseExists(c, name)) continue;
+            EXPECT_EQ(c.scalar("select count(*) from " + ex + ".baza where naziv='" + name + "'").asInt(), 1) << name;
+        }
+    EXPECT_EQ(c.scalar("select count(*) from " + ex + ".tarvo_nova_firma").asInt(), 0);
 }
 
 TEST_F(NewCompany, DefaultRowsFollowTheOrganisationTypeWhichIsStoredForTheDetails) {

@@ -2,7 +2,17 @@
 // one voucher, a second run refused, and failures that leave the catalogue as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "archive_fixture.h"
 #include "data/catalogue/identifiers.h"
@@ -107,6 +117,127 @@ TEST(NewYear, CarriesTheMasterDataAndTheOpenCardsOnceAndRefusesASecondRun) {
     EXPECT_EQ(count(c, "select count(*) from " + nova.db_fin + ".nalog"), 1);
     EXPECT_EQ(count(c, "select count(*) from " + nova.db_fin + ".konnal"), cards);
     EXPECT_EQ(f.checksums(nova.db_pr).at("partner"), oldPr.at("partner"));
+}
+
+// Two workstations opening the same year at one moment: the year is opened once, with one opening voucher.
+TEST(NewYear, TwoRunsOfTheSameYearAtOnceOpenItOnce) {
+    test::ArchiveFixture f(20);
+    ASSERT_TRUE(f.demo.ok());
+    const std::string command = std::string(TARVO_ADMIN) + " year open --company " + std::to_string(f.firma.id) +
+                                " --year 2025 --port " + std::to_string(test::serverParams().port) + " --ex " +
+                                f.catalogue.names.ex + " 2>&1";
+    std::array<FILE*, 2> runs{popen(command.c_str(), "r"), popen(command.c_str(), "r")};
+    std::array<std::string, 2> output;
+    std::array<int, 2> status{};
+    for (size_t run = 0; run < runs.size(); ++run) {
+        ASSERT_NE(runs[run], nullptr);
+        char buffer[4096];
+        for (size_t read = 0; (read = fread(buffer, 1, sizeof buffer, runs[run])) > 0;) output[run].append(buffer, read);
+        status[run] = pclose(runs[run]);
+    }
+    // One run opens the year; the other is refused while it runs, or finds the year open after it.
+    const bool firstOpened = output[0].find("OTVARANJE NOVE GODINE JE IZVRŠENO!") != std::string::npos;
+    const bool secondOpened = output[1].find("OTVARANJE NOVE GODINE JE IZVRŠENO!") != std::string::npos;
+    ASSERT_NE(firstOpened, secondOpened) << output[0] << "\n----\n" << output[1];
+    const size_t opened = firstOpened ? 0 : 1;
+    EXPECT_EQ(status[opened], 0) << output[opened];
+    const std::string& refused = output[1 - opened];
+    if (refused.find("Godina se upravo otvara na drugoj radnoj stanici") != std::string::npos)
+        EXPECT_NE(status[1 - opened], 0);
+    else
+        EXPECT_NE(refused.find("već otvorena"), std::string::npos) << refused;
+
+    db::Connection& c = f.catalogue.connection();
+    const std::string ex = f.catalogue.names.ex;
+    const std::string fid = std::to_string(f.firma.id);
+    EXPECT_EQ(count(c, "select count(*) from " + ex + ".baza where fid=" + fid + " and godina=2025 and status='tekuca'"), 4);
+    EXPECT_EQ(count(c, "select count(*) from " + ex + ".baza where fid=" + fid + " and godina=2025"), 4);
+    EXPECT_EQ(count(c, "select count(*) from " + ex + ".baza where fid=" + fid + " and godina=2024 and status='stara'"), 4);
+    EXPECT_EQ(count(c, "select count(*) from " + nextYearName(f, "finansije") + ".nalog"), 1) << "one opening voucher";
+    EXPECT_EQ(count(c, "select count(*) from " + ex + ".tarvo_zakup"), 0) << "the lease is given back";
+}
+
+// `year open` killed at random moments, then run again: the year ends whole, as after one uninterrupted
+// run, and the rerun says so with exit 0. A killed run once left the year without opening balances, or
+// databases the rerun filled twice.
+TEST(NewYear, ARunKilledAtAnyMomentIsFinishedByTheRerun) {
+    test::ArchiveFixture f(20);
+    ASSERT_TRUE(f.demo.ok());
+    db::Connection& c = f.catalogue.connection();
+    const std::string ex = f.catalogue.names.ex;
+    const std::string fid = std::to_string(f.firma.id);
+    const std::vector<std::string> args = {TARVO_ADMIN, "year", "open", "--company", fid, "--year", "2025",
+                                           "--port", std::to_string(test::serverParams().port), "--ex", ex};
+    auto start = [&args] {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return child;
+    };
+    auto finish = [](pid_t child) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string newFin = nextYearName(f, "finansije");
+    // The year as it stands: its catalogue rows, its master data and its opening voucher's lines.
+    auto yearAsItStands = [&] {
+        std::string text = c.scalar("select tgodina from " + ex + ".firma where id=" + fid).asString() + "\n";
+        const db::ResultSet registered = c.query("select naziv,vbid,godina,status from " + ex + ".baza where fid=" +
+                                                 fid + " order by godina,vbid,naziv");
+        for (const db::Row& row : registered.rows())
+            text += row[0].asString() + "|" + row[1].asString() + "|" + row[2].asString() + "|" + row[3].asString() + "\n";
+        for (const char* role : {"prodaja", "finansije", "materijal", "opl"}) {
+            const std::string database = nextYearName(f, role);
+            if (!databaseExists(c, database)) continue;
+            for (const auto& [table, checksum] : f.checksums(database))
+                if (table != "nalog" && table != "konnal") text += database + "." + table + "=" + checksum + "\n";
+        }
+        if (databaseExists(c, newFin)) {
+            const db::ResultSet lines = c.query("select kontoid,partnerid,duguje,potrazuje from " + newFin +
+                                                ".konnal order by kontoid,partnerid");
+            for (const db::Row& row : lines.rows())
+                text += row[0].asString() + "|" + row[1].asString() + "|" + row[2].asString() + "|" +
+                        row[3].asString() + "\n";
+            text += "nalozi=" + c.scalar("select count(*) from " + newFin + ".nalog").asString();
+        }
+        return text;
+    };
+    // Back to the old year, as if the new one had never been opened.
+    auto undo = [&] {
+        c.execute("delete from " + ex + ".baza where fid=" + fid + " and godina=2025");
+        c.execute("update " + ex + ".baza set status='tekuca' where fid=" + fid + " and godina=2024");
+        c.execute("update " + ex + ".firma set tgodina=2024 where id=" + fid);
+        c.execute("delete from " + ex + ".tarvo_nova_godina");
+        for (const char* role : {"prodaja", "finansije", "materijal", "opl"})
+            c.execute("drop database if exists " + nextYearName(f, role));
+    };
+
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(finish(start()), 0);
+    const long long wholeMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    const std::string whole = yearAsItStands();
+    ASSERT_NE(whole.find("nalozi=1"), std::string::npos) << whole;
+
+    std::mt19937 random(static_cast<unsigned>(getpid()));
+    for (int kill = 0; kill < 5; ++kill) {
+        undo();
+        const pid_t child = start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<long>(0, wholeMs)(random)));
+        ::kill(child, SIGKILL);
+        finish(child);
+        EXPECT_EQ(finish(start()), 0) << "the rerun ends the year";
+        EXPECT_EQ(yearAsItStands(), whole);
+    }
 }
 
 TEST(NewYear, TheSameYearIsRefusedBeforeAnythingChanges) {

@@ -59,10 +59,63 @@ TEST(Prenos, OpeningBalancesCarryEveryOpenCardIntoOneVoucherOfTheNextYear) {
     EXPECT_EQ(count(c, "select count(*) from " + fin + ".konnal where nalogid<>" + id + " or datum<>'2025-01-01'"), 0);
     EXPECT_EQ(count(c, "select sum(round(duguje*100)) from " + fin + ".konnal"), header.at(0, 5).asInt());
 
-    // Run again (the new-year window opened twice): refused, nothing doubled.
-    EXPECT_THROW(prenesiPocetnoStanje(f.catalogue.dm, f.firma, "finansije"), db::DbError);
+    // Run again (the new-year window opened twice): the voucher is made anew, nothing doubled.
+    prenesiPocetnoStanje(f.catalogue.dm, f.firma, "finansije");
     EXPECT_EQ(count(c, "select count(*) from " + fin + ".nalog"), 1);
     EXPECT_EQ(count(c, "select count(*) from " + fin + ".konnal"), cards);
+}
+
+// The old year is corrected after the new one was opened; the opening balance is carried again. It once
+// was refused when the totals stayed the same, and doubled when they changed.
+TEST(Prenos, ARefreshAfterACorrectionReplacesTheOpeningVoucher) {
+    test::ArchiveFixture f(30);
+    ASSERT_TRUE(f.demo.ok());
+    const TFirma nova = f.openNextYear();
+    db::Connection& c = f.catalogue.connection();
+    const std::string& oldFin = f.firma.db_fin;
+    const std::string& fin = nova.db_fin;
+    prenesiPocetnoStanje(f.catalogue.dm, f.firma, "finansije");
+    const std::string old = "(select kontoid,partnerid,round((sum(duguje)-sum(potrazuje))*100) s from " + oldFin +
+                            ".konnal group by kontoid,partnerid having s<>0)";
+    const std::string carried = "(select kontoid,partnerid,round((sum(duguje)-sum(potrazuje))*100) s from " + fin +
+                                ".konnal group by kontoid,partnerid)";
+    const std::string line = "(select id from " + oldFin + ".konnal where duguje>0 order by id limit 1)";
+
+    struct Correction {
+        const char* what;
+        std::string sql;
+    };
+    const Correction corrections[] = {
+        // The debit moves to another account: both totals stay as they were.
+        {"equal totals", "update " + oldFin + ".konnal k join " + line + " l on l.id=k.id set k.kontoid="
+                         "(select id from " + oldFin + ".konto where id<>k.kontoid order by id limit 1)"},
+        {"changed totals", "update " + oldFin + ".konnal k join " + line + " l on l.id=k.id set k.duguje=k.duguje+"
+                           "1234.56, k.potrazuje=k.potrazuje+1234.56"},
+    };
+    for (const Correction& correction : corrections) {
+        SCOPED_TRACE(correction.what);
+        c.execute(correction.sql);
+        prenesiPocetnoStanje(f.catalogue.dm, f.firma, "finansije");
+        EXPECT_EQ(count(c, "select count(*) from " + fin + ".nalog"), 1) << "one opening voucher";
+        const long long cards = count(c, "select count(*) from " + old + " o");
+        EXPECT_EQ(count(c, "select count(*) from " + fin + ".konnal"), cards);
+        EXPECT_EQ(count(c, "select count(*) from " + old + " o join " + carried +
+                           " n on n.kontoid=o.kontoid and n.partnerid=o.partnerid and n.s=o.s"),
+                  cards);
+    }
+
+    // The user's own opening voucher is in the way: refused, saying so, and nothing changes.
+    c.execute("insert into " + fin + ".nalog (id,vnalid,oznaka,opis,datum,ukdug,ukpot) select 900,vnalid,'2',"
+              "'ručno početno stanje',datum,0,0 from " + fin + ".nalog limit 1");
+    const long long lines = count(c, "select count(*) from " + fin + ".konnal");
+    try {
+        prenesiPocetnoStanje(f.catalogue.dm, f.firma, "finansije");
+        ADD_FAILURE() << "the refresh went on";
+    } catch (const db::DbError& error) {
+        EXPECT_NE(std::string(error.what()).find("(id=900)"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(count(c, "select count(*) from " + fin + ".nalog"), 2);
+    EXPECT_EQ(count(c, "select count(*) from " + fin + ".konnal"), lines);
 }
 
 TEST(Prenos, ValuesAreWrittenAsTheyAreWithNullKeptNull) {

@@ -2,6 +2,7 @@
 
 #include "data/catalogue/dm_firma.h"
 #include "data/catalogue/identifiers.h"
+#include "data/catalogue/unfinished_company.h"
 #include "data/db/error.h"
 #include "util/strings.h"
 #include "util/utf8.h"
@@ -9,7 +10,16 @@
 namespace tarvo {
 
 CreationReport prepareServer(TDM_firma& catalogue) {
-    return createCatalogue(catalogue.MyConnection1(), catalogue.names());
+    CreationReport report = createCatalogue(catalogue.MyConnection1(), catalogue.names());
+    if (!report.ok()) return report;
+    try {
+        for (std::string& failure : removeUnfinishedCompanies(catalogue.MyConnection1(), catalogue.connectionParams(),
+                                                              catalogue.names().ex))
+            report.failures.push_back(std::move(failure));
+    } catch (const db::DbError& error) {
+        report.failures.push_back(error.what());
+    }
+    return report;
 }
 
 CreationReport registerCompanyYear(TDM_firma& catalogue, int fid, const std::string& naziv, int godina,

@@ -8,7 +8,8 @@ namespace tarvo {
 class TDM_firma;
 
 // What every start does once the catalogue connection is open: the catalogue `ex` with its tables and the
-// four database roles, and the working database with its tables, each created when missing.
+// four database roles, and the working database with its tables, each created when missing; and the
+// databases of new companies that a killed run left unfinished removed.
 CreationReport prepareServer(TDM_firma& catalogue);
 
 // Makes a company year usable: the company in `firma` (its current year moved up to `godina`), its four

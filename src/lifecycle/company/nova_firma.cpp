@@ -1,9 +1,14 @@
 #include "lifecycle/company/nova_firma.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "data/catalogue/company_lease.h"
 #include "data/catalogue/dm_firma.h"
 #include "data/catalogue/identifiers.h"
+#include "data/catalogue/unfinished_company.h"
+#include "data/db/retrying_transaction.h"
 #include "data/db/error.h"
 #include "data/schema/default_rows.h"
 #include "util/strings.h"
@@ -35,13 +40,44 @@ std::vector<std::string> firstParameters(const std::string& pr, const PotvrdaFir
     };
 }
 
-}  // namespace
-
-int dodajFirmu(TDM_firma& catalogue, const std::string& naziv, int godina) {
+void checkNewCompany(const std::string& naziv, int godina) {
     if (trimmed(naziv).empty()) throw std::invalid_argument("Naziv firme nije upisan!");
     if (utf8Length(naziv) > kNazivWidth)
         throw std::invalid_argument("Naziv firme je duži od " + std::to_string(kNazivWidth) + " znakova!");
     if (godina < 1000 || godina > 9999) throw std::invalid_argument("Neispravna godina: " + std::to_string(godina));
+}
+
+// An id no company, registration or other new company has, whose databases do not exist yet, with its
+// lease: the next id of the company table, or the first free one above it.
+std::pair<int, CompanyLease> freeCompanyId(TDM_firma& catalogue, int godina) {
+    db::Connection& connection = catalogue.MyConnection1();
+    const std::string& ex = catalogue.names().ex;
+    long long id = connection.scalar(
+        "select greatest(ifnull((select auto_increment from information_schema.tables where table_schema='" +
+        connection.escape(ex) + "' and table_name='firma'),1), ifnull((select max(id) from " + ex + ".firma),0)+1, "
+        "ifnull((select max(fid) from " + ex + ".baza),0)+1)").asInt();
+    for (;; ++id) {
+        std::optional<CompanyLease> lease =
+            CompanyLease::take(catalogue.connectionParams(), ex, static_cast<int>(id), CompanyWork::NovaFirma);
+        if (!lease) continue;
+        bool free = connection.scalar("select count(*) from " + ex + ".firma where id=" + std::to_string(id)).asInt() == 0;
+        for (const RoleDatabase& database : companyDatabases(connection, ex, static_cast<int>(id), godina))
+            free = free && !databaseExists(connection, database.name);
+        if (free) return {static_cast<int>(id), std::move(*lease)};
+    }
+}
+
+}  // namespace
+
+std::optional<int> firmaPoNazivu(TDM_firma& catalogue, const std::string& naziv) {
+    const db::ResultSet found = catalogue.MyConnection1().query(
+        "select min(id) from " + requireDatabaseName(catalogue.names().ex) + ".firma where naziv=" + sqlQuoted(naziv));
+    if (found.empty() || found.at(0, 0).isNull()) return std::nullopt;
+    return static_cast<int>(found.at(0, 0).asInt());
+}
+
+int dodajFirmu(TDM_firma& catalogue, const std::string& naziv, int godina) {
+    checkNewCompany(naziv, godina);
     db::Connection& connection = catalogue.MyConnection1();
     connection.execute("insert into " + requireDatabaseName(catalogue.names().ex) + ".firma(naziv,tgodina) values(" +
                        sqlQuoted(naziv) + "," + std::to_string(godina) + ")");
@@ -91,8 +127,47 @@ PotvrdaRezultat potvrdiFirmu(TDM_firma& catalogue, const PotvrdaFirme& firma) {
 
 int napraviNovuFirmu(TDM_firma& catalogue, const std::string& naziv, int godina, const std::string& orgTip,
                      PotvrdaRezultat& rezultat) {
-    const int id = dodajFirmu(catalogue, naziv, godina);
-    rezultat = potvrdiFirmu(catalogue, {id, naziv, godina, orgTip, true, true});
+    checkNewCompany(naziv, godina);
+    db::Connection& connection = catalogue.MyConnection1();
+    db::DatabaseScope restore(connection);
+    const std::string& ex = requireDatabaseName(catalogue.names().ex);
+    rezultat = {};
+    for (std::string& failure : removeUnfinishedCompanies(connection, catalogue.connectionParams(), ex))
+        rezultat.failures.push_back(std::move(failure));
+    auto [id, lease] = freeCompanyId(catalogue, godina);
+    markUnfinishedCompany(connection, ex, id, godina);
+
+    const PotvrdaFirme firma{id, naziv, godina, orgTip, true, true};
+    const std::vector<RoleDatabase> databases = companyDatabases(connection, ex, id, godina);
+    std::string pr;
+    for (const RoleDatabase& database : databases) {
+        if (!isValidCataloguedName(database.name)) {
+            rezultat.creation.failures.push_back("Neispravan naziv baze podataka: \"" + database.name + "\"");
+            continue;
+        }
+        createDatabaseWithTables(connection, database.name, database.role, orgTip, rezultat.creation);
+        if (database.vbid == 1) pr = database.name;
+    }
+    if (pr.empty()) rezultat.creation.failures.push_back("Tabela vbaze nema ulogu baze \"prodaja\".");
+    if (!rezultat.creation.ok()) {
+        // Nothing half-made stays: the databases go with the mark, and the catalogue never saw them.
+        dropUnfinishedCompany(connection, ex, id, godina);
+        return 0;
+    }
+    for (const std::string& statement : firstParameters(pr, firma)) connection.execute(statement);
+
+    db::runTransaction(
+        connection,
+        [&] {
+            connection.execute("insert into " + ex + ".firma(id,naziv,tgodina) values(" + std::to_string(id) + "," +
+                               sqlQuoted(naziv) + "," + std::to_string(godina) + ")");
+            for (const RoleDatabase& database : databases)
+                connection.execute("insert into " + ex + ".baza(naziv,vbid,fid,godina,status) values(" +
+                                   sqlQuoted(database.name) + "," + std::to_string(database.vbid) + "," +
+                                   std::to_string(id) + "," + std::to_string(godina) + ",\"tekuca\")");
+            connection.execute(unfinishedCompanyDoneSql(ex, id));
+        },
+        {.isolation = db::Isolation::ServerDefault});
     return id;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct PotvrdaRezultat {
     bool ok() const { return failures.empty() && creation.ok(); }
 };
 
+// The lowest id of a company of this name (compared as the catalogue compares names), if there is one.
+std::optional<int> firmaPoNazivu(TDM_firma& catalogue, const std::string& naziv);
+
 // Adds a company to `firma` with its current year; returns the id the database assigned.
 // Throws std::invalid_argument for an empty or too long name or a bad year, db::DbError.
 int dodajFirmu(TDM_firma& catalogue, const std::string& naziv, int godina);
@@ -36,8 +40,10 @@ int dodajFirmu(TDM_firma& catalogue, const std::string& naziv, int godina);
 // "xxxxxxxxxxxx" as JIB, the business year and month 1. The catalogue connection stays on its database.
 PotvrdaRezultat potvrdiFirmu(TDM_firma& catalogue, const PotvrdaFirme& firma);
 
-// A whole new company at once (headless): the row, the registrations, the databases and parameters.
-// Returns the new id; what failed after the row was saved is in `rezultat`.
+// A whole new company at once (headless): its databases with their tables, default rows and first
+// parameters are made first, then the company and its registrations appear in the catalogue in one
+// transaction; a kill at any moment leaves no half-made company, and what it made is removed by the next
+// new company or the next start. Returns the new id, or 0 (nothing made) with the failures in `rezultat`.
 int napraviNovuFirmu(TDM_firma& catalogue, const std::string& naziv, int godina, const std::string& orgTip,
                      PotvrdaRezultat& rezultat);
 

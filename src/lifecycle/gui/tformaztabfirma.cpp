@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -100,6 +101,20 @@ void TFormAzTabFirma::potvrdiFirmu() {
     const std::string tip = orgTip();
     const bool nova = editor().inserting();
     const bool kreiraj = nova && kreirajBaze_->isChecked();
+    if (nova) {
+        const auto* typed = qobject_cast<const QLineEdit*>(inputFor("naziv"));
+        const std::string naziv = typed ? typed->text().toStdString() : std::string();
+        try {
+            if (const std::optional<int> existing = firmaPoNazivu(catalogue_, naziv);
+                existing && !catalogue_.prompt().ask("Firma \"" + naziv + "\" već postoji (šifra " +
+                                                     std::to_string(*existing) +
+                                                     "). Želite li ipak dodati još jednu firmu istog naziva?"))
+                return;
+        } catch (const std::exception& error) {
+            catalogue_.prompt().message(error.what());
+            return;
+        }
+    }
     potvrdi();
     if (editor().editing()) return;  // a rule or the server refused the row
     chosenOrgTip() = tip;

@@ -120,6 +120,9 @@ void TnGodina::otvoriNovuGodinu() {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     try {
+        const std::string warning =
+            stara_ ? upozorenjeZaPrihodeIRashode(catalogue_.MyConnection1(), *stara_) : std::string();
+        if (!warning.empty() && !catalogue_.prompt().ask(warning + "\n\nŽelite li ipak otvoriti novu godinu?")) return;
         const NovaGodinaRezultat rezultat = otvaranje.otvori(stara_, opcije());
         opened_.insert(opened_.end(), rezultat.otvorene.begin(), rezultat.otvorene.end());
     } catch (const std::exception& error) {

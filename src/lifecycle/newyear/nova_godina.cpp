@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/catalogue/company_lease.h"
 #include "data/catalogue/dm_firma.h"
 #include "data/catalogue/identifiers.h"
 #include "data/db/bulk_loader.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr const char* kApplications[] = {"Tarvo", "Kvedo", "Rulenbaro", "Zelu", "Zelu_virmani"};
 
 std::string virmanDatabase(int godina) { return "virman_" + std::to_string(godina); }
+
+// Years registered in the catalogue whose opening balances and payroll runs are not carried yet: the
+// catalogue changes in one transaction with this row, and the row goes when everything after it is done.
+constexpr const char* kNedovrseneGodine = "tarvo_nova_godina";
 
 }  // namespace
 
@@ -44,6 +49,17 @@ NovaGodinaOpcije pocetneOpcije(int godina) {
     return opcije;
 }
 
+std::string upozorenjeZaPrihodeIRashode(db::Connection& connection, const TFirma& stara) {
+    if (!isValidDatabaseName(stara.db_fin)) return {};
+    const long long open = connection.scalar(
+        "select count(*) from (select kontoid from " + stara.db_fin + ".konnal where kontoid like '5%' or kontoid like "
+        "'6%' group by kontoid, partnerid having round(sum(duguje)-sum(potrazuje),2)<>0) t").asInt();
+    if (open == 0) return {};
+    return "U godini " + std::to_string(stara.godina) + " firme " + stara.naziv + " ima " + std::to_string(open) +
+           " otvorenih kartica prihoda i rashoda (klase 5 i 6): ušle bi u početno stanje nove godine. Prije "
+           "otvaranja nove godine ih zatvorite (\"Završna knjiženja prihoda i rashoda\").";
+}
+
 OtvaranjeNoveGodine::OtvaranjeNoveGodine(TDM_firma& catalogue, UserPrompt& prompt, Log log)
     : catalogue_(catalogue), prompt_(prompt), log_(std::move(log)) {}
 
@@ -62,26 +78,43 @@ NovaGodinaRezultat OtvaranjeNoveGodine::otvori(const std::optional<TFirma>& star
         return rezultat;
     }
     if (staraFirma) {
-        if (staraFirma->godina == opcije.godina) {
-            prompt_.message("Ova godina je već otvorena!");
-            return rezultat;
+        TFirma stara = *staraFirma;
+        if (stara.godina == opcije.godina) {
+            const std::optional<int> izGodine = nedovrsenaGodina(stara.id, opcije.godina);
+            if (!izGodine) {
+                prompt_.message("Ova godina je već otvorena!");
+                rezultat.vecOtvorena = true;
+                return rezultat;
+            }
+            stara.godina = *izGodine;
+            catalogue_.GetBazeFirme(stara);
         }
         // A year refused before anything was done ends without the closing message.
-        if (!otvoriFirmu(*staraFirma, opcije, rezultat) && rezultat.failures.empty()) return rezultat;
+        if (!otvoriFirmu(stara, opcije, rezultat) && rezultat.failures.empty()) return rezultat;
     } else {
         const db::ResultSet firme = connection.query(
             "select id,naziv,tgodina from " + requireDatabaseName(catalogue_.names().ex) + ".firma order by id");
         for (const db::Row& row : firme.rows()) {
             TFirma stara(static_cast<int>(row[0].asInt()), row[1].asString(), static_cast<int>(row[2].asInt()));
             if (stara.godina == opcije.godina) {
-                prompt_.message("Godina " + std::to_string(opcije.godina) + " već otvorena u firmi " + stara.naziv + "!");
-                continue;
+                // Only a year whose run was killed half-way is taken up again.
+                const std::optional<int> izGodine = nedovrsenaGodina(stara.id, opcije.godina);
+                if (!izGodine) {
+                    prompt_.message("Godina " + std::to_string(opcije.godina) + " već otvorena u firmi " +
+                                    stara.naziv + "!");
+                    continue;
+                }
+                stara.godina = *izGodine;
             }
             if (stara.godina <= 0) continue;  // a company without a business year has nothing to carry over
             catalogue_.GetBazeFirme(stara);
             otvoriFirmu(stara, opcije, rezultat);
         }
     }
+    return zavrsi(rezultat);
+}
+
+NovaGodinaRezultat OtvaranjeNoveGodine::zavrsi(NovaGodinaRezultat& rezultat) {
     std::string text = "OTVARANJE NOVE GODINE JE IZVRŠENO!";
     if (!rezultat.failures.empty()) {
         text += "\n\nNije uspjelo (" + std::to_string(rezultat.failures.size()) + "):";
@@ -96,39 +129,55 @@ bool OtvaranjeNoveGodine::otvoriFirmu(const TFirma& stara, const NovaGodinaOpcij
     db::Connection& connection = catalogue_.MyConnection1();
     const std::string& ex = requireDatabaseName(catalogue_.names().ex);
     const std::string firmaText = "Firma br. " + std::to_string(stara.id) + ": ";
+    CompanyWork heldFor = CompanyWork::NovaGodina;
+    std::optional<CompanyLease> lease =
+        CompanyLease::take(catalogue_.connectionParams(), ex, stara.id, CompanyWork::NovaGodina, &heldFor);
+    if (!lease) {
+        prompt_.message(companyBusyMessage(heldFor) + " (" + stara.naziv + ")!");
+        return false;
+    }
+    const bool unfinished = nedovrsenaGodina(stara.id, opcije.godina).has_value();
     const long long registered =
         connection.scalar("select count(*) from " + ex + ".baza where fid=" + std::to_string(stara.id) +
                           " and godina=" + std::to_string(opcije.godina)).asInt();
-    if (registered > 0) {
+    if (registered > 0 && !unfinished) {
         prompt_.message("Godina " + std::to_string(opcije.godina) + " već otvorena u firmi " + stara.naziv + "!");
+        rezultat.vecOtvorena = true;
         return false;
-    }
-    for (DbRole role : {DbRole::Pr, DbRole::Fin, DbRole::Mat, DbRole::Op}) {
-        if (!isValidDatabaseName(stara.db(role))) {
-            rezultat.failures.push_back(firmaText + "nema registrovanu bazu \"" + std::string(roleInfo(role).naziv) +
-                                        "\" za godinu " + std::to_string(stara.godina));
-            return false;
-        }
     }
 
     NovaFirma nova{TFirma(stara.id, stara.naziv, opcije.godina), {}, {}, false};
     nova.firma.orgTip = stara.orgTip;
-    if (!napraviBaze(stara, nova, opcije, rezultat)) return false;
-    prenesiTabele(stara, nova, opcije, rezultat);
-    try {
-        upisiUKatalog(stara, nova);
-    } catch (const std::exception& error) {
-        ukloniNapravljeneBaze(nova);
-        rezultat.failures.push_back(firmaText + "katalog nije promijenjen, godina " + std::to_string(opcije.godina) +
-                                    " nije otvorena: " + error.what());
-        return false;
+    if (unfinished) {
+        // A run killed after the catalogue changed: its databases are whole, what came after is done again.
+        catalogue_.GetBazeFirme(nova.firma);
+    } else {
+        for (DbRole role : {DbRole::Pr, DbRole::Fin, DbRole::Mat, DbRole::Op}) {
+            if (!isValidDatabaseName(stara.db(role))) {
+                rezultat.failures.push_back(firmaText + "nema registrovanu bazu \"" +
+                                            std::string(roleInfo(role).naziv) + "\" za godinu " +
+                                            std::to_string(stara.godina));
+                return false;
+            }
+        }
+        if (!napraviBaze(stara, nova, opcije, rezultat)) return false;
+        prenesiTabele(stara, nova, opcije, rezultat);
+        try {
+            upisiUKatalog(stara, nova);
+        } catch (const std::exception& error) {
+            ukloniNapravljeneBaze(nova);
+            rezultat.failures.push_back(firmaText + "katalog nije promijenjen, godina " +
+                                        std::to_string(opcije.godina) + " nije otvorena: " + error.what());
+            return false;
+        }
     }
     if (nova.virmani) virmaniGotovi_ = true;
     rezultat.otvorene.push_back(stara.id);
 
-    pocetnaStanja(stara, opcije, false, rezultat);
+    const size_t failuresBefore = rezultat.failures.size();
+    pocetnaStanja(stara, opcije, false, *lease, rezultat);
     if (opcije.obracuniZelu) obracuniNoveGodine(stara, nova, rezultat);
-    pocetnaStanja(stara, opcije, true, rezultat);
+    pocetnaStanja(stara, opcije, true, *lease, rezultat);
     const std::string parametar = nova.firma.db_pr + ".parametar";
     for (const std::string& sql :
          {"update " + parametar + " set value=\"1\" where id=\"mjesecRada\"",
@@ -139,7 +188,29 @@ bool OtvaranjeNoveGodine::otvoriFirmu(const TFirma& stara, const NovaGodinaOpcij
             rezultat.failures.push_back(firmaText + error.what());
         }
     }
+    // A year whose opening balances failed stays unfinished: the next run carries them again.
+    if (rezultat.failures.size() == failuresBefore) {
+        try {
+            execute("delete from " + ex + "." + kNedovrseneGodine + " where fid=" + std::to_string(stara.id) +
+                    " and godina=" + std::to_string(opcije.godina));
+        } catch (const std::exception& error) {
+            rezultat.failures.push_back(firmaText + error.what());
+        }
+    }
     return true;
+}
+
+std::optional<int> OtvaranjeNoveGodine::nedovrsenaGodina(int fid, int godina) {
+    db::Connection& connection = catalogue_.MyConnection1();
+    const std::string& ex = requireDatabaseName(catalogue_.names().ex);
+    connection.execute("create table if not exists " + ex + "." + kNedovrseneGodine +
+                       " (fid int not null, godina int not null, iz_godine int not null, primary key (fid, godina))"
+                       " engine=InnoDB");
+    const db::ResultSet found = connection.query("select iz_godine from " + ex + "." + kNedovrseneGodine +
+                                                 " where fid=" + std::to_string(fid) + " and godina=" +
+                                                 std::to_string(godina));
+    if (found.empty()) return std::nullopt;
+    return static_cast<int>(found.at(0, 0).asInt());
 }
 
 bool OtvaranjeNoveGodine::napraviBaze(const TFirma& stara, NovaFirma& nova, const NovaGodinaOpcije& opcije,
@@ -210,6 +281,8 @@ void OtvaranjeNoveGodine::prenesiTabele(const TFirma& stara, const NovaFirma& no
                 execute(tableDefinition(table));
                 addOwnIndexes(connection, {}, table);
                 if (!ticked || !databaseExists(connection, source)) continue;
+                // Rows are copied in one statement: a table that has any was filled by a killed run.
+                if (!connection.query("select 1 from " + table + " limit 1").empty()) continue;
                 const db::ResultSet shape = connection.query("select * from " + table + " limit 0");
                 std::string columns;
                 for (const db::Column& column : shape.columns())
@@ -237,6 +310,8 @@ void OtvaranjeNoveGodine::upisiUKatalog(const TFirma& stara, const NovaFirma& no
             for (const auto& [vbid, name] : nova.registracije)
                 execute("insert into " + ex + ".baza(naziv,vbid,fid,godina,status) values(" + sqlQuoted(name) + "," +
                         std::to_string(vbid) + "," + fid + "," + godina + ",\"tekuca\")");
+            execute("replace into " + ex + "." + kNedovrseneGodine + " values(" + fid + "," + godina + "," +
+                    std::to_string(stara.godina) + ")");
         },
         {.isolation = db::Isolation::ServerDefault});
 }
@@ -252,7 +327,7 @@ void OtvaranjeNoveGodine::ukloniNapravljeneBaze(const NovaFirma& nova) {
 }
 
 void OtvaranjeNoveGodine::pocetnaStanja(const TFirma& stara, const NovaGodinaOpcije& opcije, bool zelu,
-                                        NovaGodinaRezultat& rezultat) {
+                                        CompanyLease& lease, NovaGodinaRezultat& rezultat) {
     struct Stanje {
         bool on;
         const char* vbNaziv;
@@ -275,7 +350,8 @@ void OtvaranjeNoveGodine::pocetnaStanja(const TFirma& stara, const NovaGodinaOpc
         }
         try {
             if (log_) log_("početno stanje: " + std::string(stanje.vbNaziv));
-            prenesiPocetnoStanje(catalogue_, stara, stanje.vbNaziv);
+            lease.renew();
+            prenesiPocetnoStanje(catalogue_, stara, stanje.vbNaziv, &lease);
         } catch (const std::exception& error) {
             const std::string text = "Greška pri prenosu početnog stanja u " + std::string(stanje.aplikacija) + "!";
             prompt_.message(text + "\n" + error.what());
@@ -291,6 +367,12 @@ void OtvaranjeNoveGodine::obracuniNoveGodine(const TFirma& stara, const NovaFirm
     const std::string s = oldOp + ".obracun sgo where sgo.godina=" + godina + " or sgo.datisplate between \"" + godina +
                           ".01.01\" and \"" + godina + ".12.31\"";
     const std::string t = oldOp + ".obrad psg where psg.obracunid in (select id from " + s + ")";
+    // Carried already by a run killed after it.
+    try {
+        if (!catalogue_.MyConnection1().query("select 1 from " + newOp + ".obracun limit 1").empty()) return;
+    } catch (const db::DbError&) {
+        // No such table: the statements below say so.
+    }
     const std::string statements[] = {
         "insert into " + newOp + ".obracun select * from " + s,
         "insert into " + newOp + ".obrad select * from " + oldOp + ".obrad sg where sg.obracunid in (select id from " +

@@ -1,7 +1,9 @@
 #include "lifecycle/transfer/prenos.h"
 
 #include <fstream>
+#include <optional>
 
+#include "data/catalogue/company_lease.h"
 #include "data/catalogue/dm_firma.h"
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
@@ -129,16 +131,67 @@ void Prenos::refuseRepeatedRun(db::Connection& connection) const {
                           " već postoji isti zapis. Podaci nisu ponovo preneseni.");
 }
 
-void Prenos::azuriraj() {
+bool Prenos::isVoucherTransfer() const {
+    if (!pregled_[0] || pregled_[0]->empty()) return false;
+    if (definition_->tables[0] != "nalog" || definition_->tables[1] != "konnal" || definition_->links[1] != "nalogid")
+        return false;
+    for (const db::Column& column : pregled_[0]->columns())
+        if (column.name == "vnalid") return true;
+    return false;
+}
+
+void Prenos::replaceEarlierVouchers(db::Connection& connection) const {
+    const db::ResultSet& rows = *pregled_[0];
+    std::string type, made;
+    for (size_t c = 0; c < rows.columns().size(); ++c) {
+        const std::string& name = rows.columns()[c].name;
+        if (name != "vnalid" && name != "oznaka" && name != "opis") continue;
+        std::string condition = db::quoteIdentifier(name) + "<=>";
+        db::appendLiteral(condition, connection, rows.rows()[0][c]);
+        if (name == "vnalid") type = condition;
+        else made += (made.empty() ? "" : " and ") + condition;
+    }
+    if (made.empty()) made = "true";
+    const std::string vouchers = qualified(newDatabase(), "nalog");
+    const db::ResultSet found =
+        connection.query("select id, " + made + " from " + vouchers + " where " + type + " order by id for update");
+    std::string ours, theirs;
+    for (const db::Row& row : found.rows()) {
+        std::string& list = row[1].asInt() == 1 ? ours : theirs;
+        list += (list.empty() ? "" : ",") + row[0].asString();
+    }
+    if (!theirs.empty())
+        throw db::DbError("U godini " + std::to_string(nova_.godina) + " već postoji nalog iste vrste koji nije "
+                          "napravljen ovim prenosom (id=" + theirs + "). Prenos nije izvršen: obrišite ili ispravite "
+                          "taj nalog, pa ponovite prenos.");
+    if (ours.empty()) return;
+    connection.execute("delete from " + qualified(newDatabase(), "konnal") + " where nalogid in (" + ours + ")");
+    connection.execute("delete from " + vouchers + " where id in (" + ours + ")");
+}
+
+void Prenos::azuriraj(const CompanyLease* held) {
     if (!ready_) throw db::DbError("Nema pripremljenih upita za ažuriranje.");
     if (newDatabase().empty())
         throw db::DbError("Firma " + std::to_string(nova_.id) + " nema bazu \"" + definition_->vbNaziv + "\" za godinu " +
                           std::to_string(nova_.godina) + "!");
+    std::optional<CompanyLease> lease;
+    if (!held && vrsta_ == "stanje") {
+        CompanyWork heldFor = CompanyWork::PocetnoStanje;
+        lease = CompanyLease::take(catalogue_.connectionParams(), catalogue_.names().ex, nova_.id,
+                                   CompanyWork::PocetnoStanje, &heldFor);
+        if (!lease) throw db::DbError(companyBusyMessage(heldFor) + "!");
+    }
     // A connection of its own: whatever the script leaves behind never reaches the catalogue connection.
     db::Connection connection(catalogue_.connectionParams());
-    refuseRepeatedRun(connection);
-    db::runTransaction(connection, [&] { db::runScript(connection, skripta_, db::OnError::Stop); },
-                       {.isolation = db::Isolation::ServerDefault});
+    const bool vouchers = isVoucherTransfer();
+    if (!vouchers) refuseRepeatedRun(connection);
+    db::runTransaction(
+        connection,
+        [&] {
+            if (vouchers) replaceEarlierVouchers(connection);
+            db::runScript(connection, skripta_, db::OnError::Stop);
+        },
+        {.isolation = db::Isolation::ServerDefault});
     ready_ = false;
 }
 
@@ -171,13 +224,14 @@ std::filesystem::path Prenos::kreirajFajl() {
     return file;
 }
 
-void prenesiPocetnoStanje(TDM_firma& catalogue, const TFirma& staraFirma, const std::string& vbNaziv) {
+void prenesiPocetnoStanje(TDM_firma& catalogue, const TFirma& staraFirma, const std::string& vbNaziv,
+                          const CompanyLease* held) {
     ensureDefaultDefinitions(catalogue);
     Prenos prenos(catalogue, staraFirma, "stanje");
     for (const PrenosDefinition& definition : prenos.definicije()) {
         if (definition.vbNaziv != vbNaziv) continue;
         prenos.generisiPregled(definition);
-        if (prenos.pripremiUpite()) prenos.azuriraj();
+        if (prenos.pripremiUpite()) prenos.azuriraj(held);
         return;
     }
     throw db::DbError("Nema definicije prenosa početnog stanja za \"" + vbNaziv + "\".");

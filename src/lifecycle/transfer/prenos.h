@@ -10,6 +10,7 @@
 
 namespace tarvo {
 
+class CompanyLease;
 class TDM_firma;
 namespace db {
 class Connection;
@@ -41,9 +42,14 @@ public:
     bool mozeAzurirati() const { return ready_; }
 
     // "AŽURIRAJ NA OSNOVU UPITA": runs the script on the new year in one transaction on a connection of its
-    // own. Refused when table 1's first row is already in the new year (a second run would double the
-    // balances). Throws db::DbError; afterwards the script cannot run again.
-    void azuriraj();
+    // own. A transfer of vouchers (the opening balance) replaces in that transaction the vouchers it made
+    // before (same type, number and description), so a refresh after a correction in the old year never
+    // doubles them; another voucher of the type is in the way and refuses the run. Any other transfer is
+    // refused when table 1's first row is already in the new year. Opening balances are written under the
+    // company's lease (refused while another workstation holds it): `held` when the caller has it already
+    // (the new year), else one is taken for the run. Throws db::DbError; afterwards the script cannot run
+    // again.
+    void azuriraj(const CompanyLease* held = nullptr);
 
     // "KREIRAJ FAJL ZA PRENOS SA UPITIMA ZA AŽURIRANJE": the previewed rows as insert statements into the
     // definition's tables, saved as "test_dumpa.sql" in the family folder.
@@ -54,6 +60,8 @@ private:
     std::string newDatabase() const;
     std::string insertBlock(size_t table, bool linked) const;
     void refuseRepeatedRun(db::Connection& connection) const;
+    bool isVoucherTransfer() const;
+    void replaceEarlierVouchers(db::Connection& connection) const;
 
     TDM_firma& catalogue_;
     TFirma stara_;
@@ -66,8 +74,9 @@ private:
 };
 
 // The opening balances of one role ("finansije", "materijal", "prodaja", "opl") from the company's year
-// into the year after it, as the new-year procedure runs them without a window. Throws db::DbError with
-// the reason.
-void prenesiPocetnoStanje(TDM_firma& catalogue, const TFirma& staraFirma, const std::string& vbNaziv);
+// into the year after it, as the new-year procedure runs them without a window (under its lease, `held`).
+// Throws db::DbError with the reason.
+void prenesiPocetnoStanje(TDM_firma& catalogue, const TFirma& staraFirma, const std::string& vbNaziv,
+                          const CompanyLease* held = nullptr);
 
 }  // namespace tarvo

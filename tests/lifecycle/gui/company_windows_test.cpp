@@ -68,6 +68,17 @@ TEST(CompanyWindows, ANewCompanyTypedIntoTheListGetsItsDatabasesAndItsDetails) {
     EXPECT_EQ(c.scalar("select value from " + firma.db_pr + ".parametar where id='racunovodja_ime'").asString(),
               "Ana \"A\" O'Hara");
     EXPECT_EQ(firma.orgTip, "UDR");
+
+    // The same name again: asked first, and No adds nothing.
+    QTest::mouseClick(window.dodajButton(), Qt::LeftButton);
+    type(window.inputFor("naziv"), naziv);
+    type(window.inputFor("tgodina"), "2025");
+    catalogue.prompt.answers = {false};
+    QTest::mouseClick(window.potvrdiButton(), Qt::LeftButton);
+    ASSERT_FALSE(catalogue.prompt.questions.empty());
+    EXPECT_NE(catalogue.prompt.questions.back().find("već postoji (šifra " + std::to_string(id) + ")"),
+              std::string::npos);
+    EXPECT_EQ(c.scalar("select count(*) from " + catalogue.names.ex + ".firma").asInt(), 1);
 }
 
 TEST(CompanyWindows, DetailsOfACompanyWithoutDatabasesSayWhyAndTheProgramGoesOn) {
@@ -90,6 +101,22 @@ TEST(CompanyWindows, TheNewYearWindowOpensTheYearWithItsOpeningBalances) {
     EXPECT_FALSE(window.pocetnoStanje(0)->isChecked());
     window.godina()->setCurrentText("2025");
     window.pocetnoStanje(0)->setChecked(true);
+
+    // Revenues left open would carry the year's result over: the window says so first, and No stops it.
+    db::Connection& c = f.catalogue.connection();
+    c.execute("insert into " + f.firma.db_fin + ".konnal (nalogid,rbr,kontoid,partnerid,duguje,potrazuje,datum,v1) "
+              "select min(id),99,'6990',0,0,10,'2024-12-31','' from " + f.firma.db_fin + ".nalog");
+    c.execute("insert into " + f.firma.db_fin + ".konnal (nalogid,rbr,kontoid,partnerid,duguje,potrazuje,datum,v1) "
+              "select min(id),100,'2000',0,10,0,'2024-12-31','' from " + f.firma.db_fin + ".nalog");
+    f.catalogue.prompt.answers = {false};
+    QTest::mouseClick(window.findChild<QPushButton*>("OtvoriNovuGodinu"), Qt::LeftButton);
+    ASSERT_FALSE(f.catalogue.prompt.questions.empty());
+    EXPECT_NE(f.catalogue.prompt.questions.back().find("otvorenih kartica prihoda i rashoda (klase 5 i 6)"),
+              std::string::npos) << f.catalogue.prompt.questions.back();
+    EXPECT_FALSE(said(f.catalogue.prompt, "OTVARANJE NOVE GODINE JE IZVRŠENO!"));
+    EXPECT_FALSE(window.otvoreno());
+
+    f.catalogue.prompt.answers = {true};
     QTest::mouseClick(window.findChild<QPushButton*>("OtvoriNovuGodinu"), Qt::LeftButton);
     EXPECT_TRUE(said(f.catalogue.prompt, "OTVARANJE NOVE GODINE JE IZVRŠENO!"));
     EXPECT_TRUE(window.otvoreno());
