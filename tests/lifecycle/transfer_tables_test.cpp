@@ -149,6 +149,26 @@ TEST(TransferTables, AFileLackingAColumnLeavesTheTargetTableIntactAndSaysSo) {
     EXPECT_NE(marked, vouchersBefore);
 }
 
+// The lines of the file cannot be taken: the headers stay as they were too. Headers once came in alone,
+// every voucher without a line.
+TEST(TransferTables, VoucherHeadersAndLinesAreTakenTogetherOrNotAtAll) {
+    TransferFixture t;
+    ASSERT_TRUE(t.f.demo.ok());
+    db::Connection& c = t.f.catalogue.connection();
+    t.exportAndLoad();
+    c.execute("alter table `" + t.f.archiveDbs.fin + "`.konnal drop column kontoid");
+    const std::string headers = checksum(c, t.target.db_fin + ".nalog");
+    const std::string lines = checksum(c, t.target.db_fin + ".konnal");
+
+    TransferImport import{{"nalog", "konnal"}, {}, false, false, std::nullopt};
+    const TransferReport r = t.in().primiUFirmu(import);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("nisu preuzete i ostale su kakve su bile"), std::string::npos) << r.errors[0];
+    EXPECT_TRUE(r.done.empty());
+    EXPECT_EQ(checksum(c, t.target.db_fin + ".nalog"), headers);
+    EXPECT_EQ(checksum(c, t.target.db_fin + ".konnal"), lines);
+}
+
 TEST(TransferTables, ANewPartnerIdTheCompanyLacksStopsTheMerge) {
     TransferFixture t;
     ASSERT_TRUE(t.f.demo.ok());

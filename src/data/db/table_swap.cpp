@@ -89,22 +89,29 @@ std::string TableSwap::liveTable() const { return quoteIdentifier(database_) + "
 
 void TableSwap::createLikeLive() { connection_.execute("create table " + stagingTable() + " like " + liveTable()); }
 
-void TableSwap::execute(std::string_view statement) { connection_.execute(statement); }
+unsigned long long TableSwap::execute(std::string_view statement) { return connection_.execute(statement); }
 
-unsigned long long TableSwap::swap() {
+unsigned long long TableSwap::swap(const std::vector<std::string>& companions) {
     connection_.execute("unlock tables");
-    const ResultSet fresh = connection_.query(columnsQuery(connection_, staging_, table_));
-    if (fresh.empty()) throw DbError("Nova tabela " + table_ + " nije napravljena");
-    const ResultSet live = connection_.query(columnsQuery(connection_, database_, table_));
-    if (!live.empty() && !sameColumns(live, fresh))
-        throw DbError("Nova tabela " + table_ + " nema kolone postojeće tabele.\nPostojeće: " + describeColumns(live) +
-                      "\nNove: " + describeColumns(fresh));
+    std::vector<std::string> tables{table_};
+    tables.insert(tables.end(), companions.begin(), companions.end());
+    std::string renames;
+    for (const std::string& table : tables) {
+        const ResultSet fresh = connection_.query(columnsQuery(connection_, staging_, table));
+        if (fresh.empty()) throw DbError("Nova tabela " + table + " nije napravljena");
+        const ResultSet live = connection_.query(columnsQuery(connection_, database_, table));
+        if (!live.empty() && !sameColumns(live, fresh))
+            throw DbError("Nova tabela " + table + " nema kolone postojeće tabele.\nPostojeće: " +
+                          describeColumns(live) + "\nNove: " + describeColumns(fresh));
+        const std::string staged = quoteIdentifier(staging_) + "." + quoteIdentifier(table);
+        const std::string inPlace = quoteIdentifier(database_) + "." + quoteIdentifier(table);
+        if (!renames.empty()) renames += ", ";
+        if (!live.empty()) renames += inPlace + " to " + quoteIdentifier(staging_) + "." + quoteIdentifier(table + "__stara") + ", ";
+        renames += staged + " to " + inPlace;
+    }
     const unsigned long long rows = static_cast<unsigned long long>(
         connection_.scalar("select count(*) from " + stagingTable()).asInt());
-    const std::string retired = quoteIdentifier(staging_) + "." + quoteIdentifier(table_ + "__stara");
-    connection_.execute(live.empty() ? "rename table " + stagingTable() + " to " + liveTable()
-                                     : "rename table " + liveTable() + " to " + retired + ", " + stagingTable() +
-                                           " to " + liveTable());
+    connection_.execute("rename table " + renames);
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo::db {
 
@@ -41,13 +42,15 @@ public:
 
     // An empty staging table with the live table's definition.
     void createLikeLive();
-    // One statement in the staging database. Throws DbError.
-    void execute(std::string_view statement);
+    // One statement in the staging database; its affected rows. Throws DbError.
+    unsigned long long execute(std::string_view statement);
 
     // Checks that the staging table exists and has exactly the live table's columns (names and types; any
     // columns when there is no live table), then replaces the live table with it in one step. Returns the
     // rows of the new table. Throws DbError naming the failed check; the live table is then unchanged.
-    unsigned long long swap();
+    // `companions`: further tables of the same database built in the staging database too (vouchers with
+    // their lines), checked alike and replaced in the same step, so that all or none change.
+    unsigned long long swap(const std::vector<std::string>& companions = {});
 
 private:
     void dropStaging() noexcept;

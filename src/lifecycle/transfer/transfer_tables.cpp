@@ -159,20 +159,30 @@ std::vector<VoucherType> TransferTables::vrsteNaloga() {
     return types;
 }
 
-bool TransferTables::replaceWhole(const std::string& table, TransferReport& report) {
-    const std::string database = databaseOfTable(table, firma_).value_or("");
+bool TransferTables::replaceWhole(const std::vector<std::string>& tables, TransferReport& report) {
+    const std::string database = databaseOfTable(tables.front(), firma_).value_or("");
     try {
-        db::TableSwap swap(connection_, database, table);
-        if (tableExists(connection_, database, table)) swap.createLikeLive();
-        else swap.execute(tableDefinition(table));
-        const std::string columns = columnList(connection_, swap.stagingTable());
-        swap.execute("insert into " + swap.stagingTable() + "(" + columns + ") select " + columns + " from " +
-                     archiveTable(table));
-        const unsigned long long rows = swap.swap();
-        report.done.push_back(table + ": " + std::to_string(rows));
+        db::TableSwap swap(connection_, database, tables.front());
+        std::vector<std::string> rows;
+        for (const std::string& table : tables) {
+            const std::string staged = db::quoteIdentifier(swap.stagingDatabase()) + "." + db::quoteIdentifier(table);
+            if (tableExists(connection_, database, table))
+                swap.execute("create table " + staged + " like " + qualified(database, table));
+            else
+                swap.execute(tableDefinition(table));
+            const std::string columns = columnList(connection_, staged);
+            const unsigned long long copied = swap.execute(
+                "insert into " + staged + "(" + columns + ") select " + columns + " from " + archiveTable(table));
+            rows.push_back(table + ": " + std::to_string(copied));
+        }
+        swap.swap({tables.begin() + 1, tables.end()});
+        report.done.insert(report.done.end(), rows.begin(), rows.end());
         return true;
     } catch (const db::DbError& e) {
-        report.errors.push_back("Tabela " + database + "." + table + " nije preuzeta i ostala je kakva je bila: " +
+        std::string names;
+        for (const std::string& table : tables) names += (names.empty() ? "" : ", ") + database + "." + table;
+        report.errors.push_back((tables.size() == 1 ? "Tabela " + names + " nije preuzeta i ostala je kakva je bila: "
+                                                    : "Tabele " + names + " nisu preuzete i ostale su kakve su bile: ") +
                                 e.serverMessage());
         return false;
     }
@@ -321,13 +331,24 @@ void TransferTables::mergeAccounts(const std::string& lineCondition, TransferRep
 TransferReport TransferTables::primiUFirmu(const TransferImport& import, const PartnerReview& review) {
     TransferReport report;
     bool vouchersDone = false;
+    const auto chosen = [&](const char* table) {
+        return std::find(import.base.begin(), import.base.end(), table) != import.base.end();
+    };
     for (const std::string& table : import.base) {
         const bool voucherTable = table == "nalog" || table == "konnal";
-        if (!import.voucherType || !voucherTable) {
-            replaceWhole(table, report);
-        } else if (!vouchersDone) {
+        if (!voucherTable) {
+            replaceWhole({table}, report);
+        } else if (vouchersDone) {
+            continue;
+        } else if (import.voucherType) {
             mergeVouchers(*import.voucherType, report);
             vouchersDone = true;
+        } else if (chosen("nalog") && chosen("konnal")) {
+            // Headers without their lines, or lines without their headers, are never left behind.
+            replaceWhole({"nalog", "konnal"}, report);
+            vouchersDone = true;
+        } else {
+            replaceWhole({table}, report);
         }
     }
     const std::string lineCondition =
@@ -340,7 +361,7 @@ TransferReport TransferTables::primiUFirmu(const TransferImport& import, const P
         else if (kind_ == TransferKind::FinNalozi && table == "konto" && !import.replaceAccounts)
             mergeAccounts(lineCondition, report);
         else
-            replaceWhole(table, report);
+            replaceWhole({table}, report);
     }
     return report;
 }

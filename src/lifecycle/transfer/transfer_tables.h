@@ -92,7 +92,8 @@ public:
 private:
     std::string archiveTable(const std::string& table) const;
     std::string companyTable(const std::string& table) const;
-    bool replaceWhole(const std::string& table, TransferReport& report);
+    // The tables of one database (the first's), taken whole from the file in one step: all or none.
+    bool replaceWhole(const std::vector<std::string>& tables, TransferReport& report);
     bool mergeVouchers(int type, TransferReport& report);
     void mergePartners(const std::string& lineCondition, const PartnerReview& review, TransferReport& report);
     void mergeAccounts(const std::string& lineCondition, TransferReport& report);
