@@ -83,6 +83,7 @@ int structureCommand(const std::vector<std::string>& args) {
         lifecycle::applyStructureChange(targets, options->script, options->mode, lifecycle::catalogueConnector(catalogue));
     print("Uspješni upiti:", log.ok);
     print("Neuspješni upiti:", log.failed);
+    print("Preskočeno:", log.skipped);
     return log.failed.empty() ? 0 : 1;
 }
 

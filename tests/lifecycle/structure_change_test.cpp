@@ -111,6 +111,21 @@ TEST(StructureChangeTest, UnreachableTargetIsLoggedAndTheNextFollows) {
     EXPECT_EQ(log.ok.size(), 2u);
 }
 
+// An installation without the sibling programs lacks their databases: they are skipped, not failures.
+TEST(StructureChangeTest, AMissingOptionalDatabaseIsSkippedAndAMissingCompanyDatabaseFails) {
+    test::ScratchDatabase database("mso");
+    const fs::path script = writeScript("o.sql", "create table t(id int);\n");
+    const std::string missing = test::uniqueName("nema");
+    const StructureLog log = applyStructureChange(
+        {{"localhost", missing, false, true}, {"localhost", missing + "f"}, {"localhost", database.name()}}, script,
+        StructureMode::ByStatement, testConnector());
+    fs::remove(script);
+    EXPECT_EQ(log.skipped, std::vector<std::string>{"baza \"" + missing + "\" ne postoji"});
+    ASSERT_EQ(log.failed.size(), 1u);
+    EXPECT_NE(log.failed[0].find(missing + "f"), std::string::npos);
+    EXPECT_EQ(log.ok.size(), 2u);
+}
+
 TEST(StructureChangeTest, WholeScriptRunsThroughTheStreamingRunnerAndGoesOnAfterAFailure) {
     test::ScratchDatabase database("msw");
     const fs::path script = writeScript("w.sql",
@@ -141,6 +156,8 @@ TEST(StructureChangeTest, TargetsOfACompanyYear) {
     EXPECT_EQ(byStatement[1].database, "pr3");
     EXPECT_EQ(byStatement[5].server, "ho");
     EXPECT_EQ(byStatement[5].database, "virman_2024");
+    EXPECT_TRUE(byStatement[5].optional);
+    EXPECT_FALSE(byStatement[1].optional) << "the company's own databases must be there";
     EXPECT_EQ(byStatement[12].database, "x_opl");
     firma.godina = 2022;
     EXPECT_EQ(structureTargets(c, names, firma, StructureMode::ByStatement, {}, {}).size(), 12u);

@@ -80,6 +80,7 @@ void TFModStrukt::izvrsiPromjene(StructureMode mode) {
             structureTargets(catalogue_.MyConnection1(), catalogue_.names(), firma_, mode, shared_, archive_);
         const StructureLog log = applyStructureChange(targets, file_, mode, catalogueConnector(catalogue_));
         append(uspjesni_, log.ok);
+        for (const std::string& skipped : log.skipped) uspjesni_->appendPlainText(QString::fromStdString("Preskočeno: " + skipped));
         append(neuspjesni_, log.failed);
     } catch (const std::exception& error) {
         neuspjesni_->appendPlainText(QString::fromStdString(error.what()));

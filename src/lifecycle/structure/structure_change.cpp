@@ -16,6 +16,7 @@ namespace tarvo::lifecycle {
 namespace {
 
 constexpr unsigned kNoSuchTable = 1146;
+constexpr unsigned kUnknownDatabase = 1049;
 
 std::string okLine(const StructureTarget& target) {
     return fmt::format("OK: host=\"{}\", baza=\"{}\"", target.server, target.database);
@@ -100,12 +101,13 @@ std::vector<StructureTarget> structureTargets(db::Connection& catalogue, const C
     targets.push_back({firma.hostFin, firma.db_fin});
     targets.push_back({firma.hostMat, firma.db_mat});
     targets.push_back({firma.hostOp, firma.db_op});
-    targets.push_back({firma.hostOp, "virman_" + std::to_string(firma.godina)});
-    for (const std::string* database : {&shared.materijal, &shared.finansije, &shared.prodaja})
-        targets.push_back({"localhost", *database});
+    targets.push_back({firma.hostOp, "virman_" + std::to_string(firma.godina), false, true});
+    targets.push_back({"localhost", shared.materijal, false, true});
+    targets.push_back({"localhost", shared.finansije});
+    targets.push_back({"localhost", shared.prodaja, false, true});
     if (mode == StructureMode::ByStatement)
         for (const std::string* database : {&archive.pr, &archive.fin, &archive.mat, &archive.op})
-            targets.push_back({"localhost", *database});
+            targets.push_back({"localhost", *database, false, true});
     return targets;
 }
 
@@ -159,6 +161,12 @@ StructureLog applyStructureChange(const std::vector<StructureTarget>& targets, c
         db::Connection connection;
         try {
             connection = connect(target);
+        } catch (const db::DbError& error) {
+            if (target.optional && error.code() == kUnknownDatabase)
+                log.skipped.push_back(fmt::format("baza \"{}\" ne postoji", target.database));
+            else
+                log.failed.push_back(unreachableLine(target));
+            continue;
         } catch (const std::exception&) {
             log.failed.push_back(unreachableLine(target));
             continue;

@@ -21,6 +21,7 @@ struct StructureTarget {
     std::string server;
     std::string database;
     bool pointOfSale = false;  // a register's database, often on a remote machine
+    bool optional = false;     // a sibling program's database, which an installation without it lacks
 };
 
 enum class StructureMode {
@@ -51,8 +52,9 @@ struct LineStatement {
 std::vector<LineStatement> splitByLineRule(std::string_view script);
 
 struct StructureLog {
-    std::vector<std::string> ok;      // "Uspješni upiti:"
-    std::vector<std::string> failed;  // "Neuspješni upiti:"
+    std::vector<std::string> ok;       // "Uspješni upiti:"
+    std::vector<std::string> failed;   // "Neuspješni upiti:"
+    std::vector<std::string> skipped;  // optional databases that do not exist
 };
 
 // Opens a connection to a target's server; the run makes one per target and drops it afterwards.
@@ -64,7 +66,8 @@ TargetConnector catalogueConnector(const TDM_firma& catalogue);
 inline constexpr unsigned kPointOfSaleConnectTimeout = 5;
 
 // Runs the script against every target. Nothing stops the run: each statement and each unreachable target
-// lands in one of the two logs, a failed statement with its number and the server's message.
+// lands in one of the two logs, a failed statement with its number and the server's message; an optional
+// target whose database does not exist is only listed as skipped.
 StructureLog applyStructureChange(const std::vector<StructureTarget>& targets, const std::filesystem::path& script,
                                   StructureMode mode, const TargetConnector& connect);
 
