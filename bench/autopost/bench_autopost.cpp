@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     entry.setToday([] { return kDate; });
     ParameterTable parameters = localParameters(fin, kPr);
     TFirma firma(1, "Bench", kYear, kBooks, kPr, kPr, kPr, "", "", "", "");
-    const autopost::SchemePostingContext context{fin, firma, kWork, kYear, &parameters, true, 1, {}, {}};
+    const autopost::SchemePostingContext context{fin, firma, kWork, kYear, &parameters, true, 1, {}, {}, "", {}};
 
     const auto start = std::chrono::steady_clock::now();
     autopost::AutomaticOutcome outcome;

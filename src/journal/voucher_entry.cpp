@@ -195,6 +195,7 @@ void VoucherEntry::saveHeader() {
     }
     header().setField(kWorkingOwnerColumn, db::Value(books_.fin));
     header().setField(kWorkingNewColumn, integerValue(1));
+    header().setField(kWorkingAutomaticColumn, integerValue(automaticVoucher_ ? 1 : 0));
     for (;;) {
         header().setField("id", integerValue(nextVoucherId(fin_, copies())));
         try {
@@ -408,6 +409,7 @@ EntryResult VoucherEntry::Auriraj1Click() {
 
 void VoucherEntry::resetAssignedNumbers(bool newVoucher) {
     newVoucher_ = newVoucher;
+    automaticVoucher_ = false;
     assignedOznaka_.reset();
     assignedCashJournal_.reset();
 }
@@ -536,6 +538,7 @@ bool VoucherEntry::FormCloseQuery() {
 
 EntryResult VoucherEntry::startVoucher(const NewVoucher& voucher) {
     if (EntryResult started = Novi1Click(); !started) return started;
+    automaticVoucher_ = voucher.automatic;
     setHeaderField("vnalid", integerValue(voucher.vnalid));
     if (EntryResult numbered = DBLookupComboBox1Exit(); !numbered) {
         BitBtn8Click();

@@ -50,6 +50,7 @@ struct NewVoucher {
     Date datum;
     std::optional<std::string> opis;    // nothing: empty, or the cash-journal number of a cash voucher
     std::optional<std::string> oznaka;  // nothing: the next internal number
+    bool automatic = false;             // built by an automatic posting run
 };
 
 // A new line; what is not given keeps the value "nova stavka" carried over.
@@ -263,6 +264,7 @@ private:
     SaldoDisplay saldo_;
     // A new voucher, not a correction; and the numbers the entry assigned it (nothing once the caller gave one).
     bool newVoucher_ = false;
+    bool automaticVoucher_ = false;
     std::optional<std::string> assignedOznaka_;
     std::optional<std::string> assignedCashJournal_;
 };

@@ -65,6 +65,7 @@ int autopostCommand(const std::vector<std::string>& args) {
                                                             autopost::automaticTypes(settings), today(), prompt, &outcome);
     for (const long long voucher : outcome.postedVouchers) std::printf("nalog %lld ažuriran\n", voucher);
     std::printf("automatsko kontiranje: %zu naloga\n", outcome.postedVouchers.size());
+    if (!result.ok() && !result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
     return result.ok() ? 0 : 1;
 }
 

@@ -1,6 +1,13 @@
 #include "autopost/schemes/automatic_mode.h"
 
+#include <optional>
+
 #include "autopost/schemes/posting_run.h"
+#include "data/catalogue/company_lease.h"
+#include "data/catalogue/firma.h"
+#include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
+#include "data/schema/creation.h"
 #include "journal/voucher_entry.h"
 #include "util/amounts.h"
 #include "util/user_prompt.h"
@@ -30,6 +37,16 @@ bool balanceAndPost(VoucherEntry& entry, UserPrompt& prompt) {
     return false;
 }
 
+// Vouchers a killed run was building: their documents are posted anew by this run, as if it had never been.
+void removeStrandedVouchers(db::Connection& connection, const std::string& work, const std::string& books) {
+    const std::string stranded = "select id from " + work + ".nalog where " + kWorkingOwnerColumn + "='" +
+                                 connection.escape(books) + "' and " + kWorkingAutomaticColumn + "=1";
+    db::runTransaction(connection, [&] {
+        connection.execute("delete from " + work + ".konnal where nalogid in (" + stranded + ")");
+        connection.execute("delete from " + work + ".nalog where id in (select id from (" + stranded + ") s)");
+    });
+}
+
 }  // namespace
 
 EntryResult automatskiKontiraj(VoucherEntry& entry, const SchemePostingContext& context,
@@ -38,6 +55,20 @@ EntryResult automatskiKontiraj(VoucherEntry& entry, const SchemePostingContext& 
     AutomaticOutcome local;
     AutomaticOutcome& result = outcome ? *outcome : local;
     if (entry.isVoucherOpen()) return EntryResult::refused();
+    std::optional<CompanyLease> lease;
+    if (!context.catalogue.empty()) {
+        try {
+            CompanyWork heldFor = CompanyWork::AutomatskoKontiranje;
+            lease = CompanyLease::take(context.catalogueServer, context.catalogue, context.firma.id,
+                                       CompanyWork::AutomatskoKontiranje, &heldFor);
+            // Another workstation posts the same documents at this moment; this one leaves them to it.
+            if (!lease) return EntryResult::refused(companyBusyMessage(heldFor));
+            removeStrandedVouchers(context.connection, context.workDatabase, context.firma.db_fin);
+        } catch (const db::DbError& error) {
+            prompt.message(error.what());
+            return EntryResult::failed(error.what());
+        }
+    }
     for (const long long type : types) {
         AutomatskoKontiranje run(entry, context, prompt);
         run.setAutomatski(true);
@@ -56,6 +87,7 @@ EntryResult automatskiKontiraj(VoucherEntry& entry, const SchemePostingContext& 
         NewVoucher voucher;
         voucher.vnalid = type;
         voucher.datum = voucherDate(today, context.businessYear);
+        voucher.automatic = true;
         if (EntryResult started = entry.startVoucher(voucher); !started) return started;
         if (EntryResult posted = run.kontiraj(); !posted) return posted;
         if (entry.lines().isEmpty()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/db/connection.h"
 #include "data/db/result_set.h"
 #include "journal/entry_result.h"
 
@@ -13,9 +14,6 @@ class ParameterTable;
 class TFirma;
 class UserPrompt;
 class VoucherEntry;
-namespace db {
-class Connection;
-}
 }  // namespace tarvo
 
 namespace tarvo::autopost {
@@ -35,6 +33,10 @@ struct SchemePostingContext {
     // Global parameters ("DefVr_" + kind table).
     std::function<std::string(const std::string& key)> readGlobal;
     std::function<void(const std::string& key, const std::string& value)> writeGlobal;
+    // The catalogue and its server, where an automatic run takes the company's lease; without a catalogue
+    // a run takes none and leaves vouchers of killed runs alone.
+    std::string catalogue;
+    db::ConnectionParams catalogueServer;
 };
 
 struct PostingCount {

@@ -15,7 +15,9 @@ SchemePostingContext postingContext(Session& session, const shell::AppliedSettin
             settings.virmZaokNavise,
             settings.virmZaokDec,
             [&globals](const std::string& key) { return globals.readGlobal(key); },
-            [&globals](const std::string& key, const std::string& value) { globals.writeGlobal(key, value); }};
+            [&globals](const std::string& key, const std::string& value) { globals.writeGlobal(key, value); },
+            session.catalogue().names().ex,
+            session.catalogue().connectionParams()};
 }
 
 std::vector<long long> automaticTypes(const shell::AppliedSettings& settings) {

@@ -24,6 +24,7 @@ std::string companyBusyMessage(CompanyWork work) {
         case CompanyWork::NovaFirma: return "Firma se upravo kreira na drugoj radnoj stanici";
         case CompanyWork::NovaGodina: return "Godina se upravo otvara na drugoj radnoj stanici";
         case CompanyWork::PocetnoStanje: return "Početno stanje se upravo prenosi na drugoj radnoj stanici";
+        case CompanyWork::AutomatskoKontiranje: return "Automatsko kontiranje se upravo radi na drugoj radnoj stanici";
     }
     return {};
 }

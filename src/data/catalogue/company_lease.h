@@ -1,6 +1,6 @@
 #pragma once
 // Work that makes or replaces a company's databases and catalogue rows (a new company, a new year, the
-// opening-balance transfer) runs for one company at a time, across workstations and cluster nodes. A
+// opening-balance transfer), and automatic posting, runs for one company at a time, across workstations and cluster nodes. A
 // server lock would not do: GET_LOCK does not replicate, and the DDL of a new year commits any open
 // transaction. The lease is a committed row of our own, unique per company, held by a connection of its
 // own; the row goes when the work ends. A row whose connection is gone, or that has not been renewed for
@@ -12,7 +12,7 @@
 
 namespace tarvo {
 
-enum class CompanyWork { NovaFirma, NovaGodina, PocetnoStanje };
+enum class CompanyWork { NovaFirma, NovaGodina, PocetnoStanje, AutomatskoKontiranje };
 
 // What the user is told when another workstation holds the company for `work`.
 std::string companyBusyMessage(CompanyWork work);

@@ -135,6 +135,7 @@ void prepareWorkingCopy(db::Connection& connection, const std::string& work) {
     const std::string& database = requireDatabaseName(work);
     connection.execute("alter table " + database + ".nalog add column if not exists " + kWorkingOwnerColumn +
                        " varchar(64) not null default '', add column if not exists " + kWorkingNewColumn +
+                       " tinyint(1) not null default 0, add column if not exists " + kWorkingAutomaticColumn +
                        " tinyint(1) not null default 0");
     connection.execute("create table if not exists " + database + "." + kVoucherIdCounter +
                        " (id tinyint not null primary key, zadnji bigint not null) engine=InnoDB");

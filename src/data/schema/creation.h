@@ -46,9 +46,12 @@ inline constexpr const char* kWorkingOwnerColumn = "knjige";
 // 1 on a voucher that has never been in the books: posting it only inserts, it never replaces a posted one.
 // A voucher taken out of the books for correction, and a row written by an older program, keep 0.
 inline constexpr const char* kWorkingNewColumn = "tarvo_novi";
+// 1 on a voucher an automatic posting run is building: one its run left behind when it was killed is
+// removed by the next run, which posts those documents anew.
+inline constexpr const char* kWorkingAutomaticColumn = "tarvo_automatski";
 // One row: the last id given to a new voucher. Every workstation and node takes ids through it.
 inline constexpr const char* kVoucherIdCounter = "tarvo_nalog_id";
-// Adds those two columns to the working `nalog` and creates the id counter, where they are missing.
+// Adds those columns to the working `nalog` and creates the id counter, where they are missing.
 // Throws db::DbError.
 void prepareWorkingCopy(db::Connection& connection, const std::string& work);
 

@@ -4,6 +4,7 @@
 
 #include "autopost/schemes/automatic_mode.h"
 #include "autopost/schemes/posting_run.h"
+#include "data/catalogue/company_lease.h"
 #include "schemes_fixture.h"
 #include "util/amounts.h"
 
@@ -222,6 +223,44 @@ TEST_F(SchemePosting, TheAutomaticModePostsInvoicesAndSkipsATypeWithoutAView) {
     ASSERT_TRUE(autopost::automatskiKontiraj(*entry, context(), {6, 11, 26}, kToday, prompt, &again).ok());
     EXPECT_TRUE(again.postedVouchers.empty());
     EXPECT_EQ(count("select count(*) from " + books() + ".nalog"), 2);
+}
+
+// An automatic run killed after it built its voucher and before posting it: the next run removes that voucher
+// and posts the documents anew, once. They once stayed "in preparation" for good, in no window's list.
+TEST_F(SchemePosting, TheVoucherOfAKilledAutomaticRunIsBuiltAnewByTheNextRun) {
+    outgoingInvoice(1, 1, 7, "2024-03-10", {{100.00, 17}, {33.33, 10}});
+    outgoingInvoice(2, 1, 8, "2024-03-11", {{50, 17}});
+    ScratchDatabase ex{"jex"};
+    autopost::SchemePostingContext withLease = context();
+    withLease.catalogue = ex.name();
+    withLease.catalogueServer = serverParams();
+
+    NewVoucher killed{11, kToday, std::nullopt, std::nullopt, true};
+    ASSERT_TRUE(entry->startVoucher(killed).ok());
+    ASSERT_TRUE(runOn(11)->kontiraj().ok());
+    ASSERT_EQ(count("select count(*) from " + work() + ".konnal where fpogidokid=11"), 6);
+    recreateEntry(settings);  // the killed workstation's entry is gone with it
+
+    // While another workstation runs, this one leaves the documents to it.
+    {
+        const std::optional<CompanyLease> other =
+            CompanyLease::take(serverParams(), ex.name(), firma.id, CompanyWork::AutomatskoKontiranje);
+        ASSERT_TRUE(other);
+        const EntryResult refused = autopost::automatskiKontiraj(*entry, withLease, {11}, kToday, prompt);
+        EXPECT_EQ(refused.message, "Automatsko kontiranje se upravo radi na drugoj radnoj stanici");
+        EXPECT_EQ(count("select count(*) from " + work() + ".konnal where fpogidokid=11"), 6);
+    }
+
+    // The killed run's lease is left by a session that is gone.
+    fin.execute("insert into " + ex.name() + ".tarvo_zakup values (" + std::to_string(firma.id) +
+                ",3,concat(@@hostname,':',@@port),4000000000,now())");
+    autopost::AutomaticOutcome outcome;
+    const EntryResult result = autopost::automatskiKontiraj(*entry, withLease, {11}, kToday, prompt, &outcome);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(outcome.postedVouchers.size(), 1u);
+    EXPECT_EQ(count("select count(*) from " + work() + ".nalog"), 0) << "nothing is left in preparation";
+    EXPECT_EQ(count("select count(*) from " + books() + ".konnal where fpogidokid=11"), 6) << "each line once";
+    EXPECT_EQ(count("select count(*) from " + books() + ".nalog where vnalid=11 and round(ukdug,2)=round(ukpot,2)"), 1);
 }
 
 TEST_F(SchemePosting, ContributionsOfAPayrollAreRoundedUpAndBalancedOnTheirCost) {

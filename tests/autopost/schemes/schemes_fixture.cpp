@@ -49,7 +49,9 @@ autopost::SchemePostingContext SchemesFixture::context() {
             [this](const std::string& key) { return key == "DefVr_vrstadok" ? globalKinds : std::string(); },
             [this](const std::string& key, const std::string& value) {
                 if (key == "DefVr_vrstadok") globalKinds = value;
-            }};
+            },
+            "",
+            {}};
 }
 
 void SchemesFixture::outgoingInvoice(long long id, long long vdokid, long long fracbr, const std::string& datum,
