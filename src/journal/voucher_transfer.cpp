@@ -66,9 +66,6 @@ long long insertNewHeader(db::Connection& connection, const VoucherCopies& copie
         }
         target = nextVoucherId(connection, copies);
     }
-    if (target != id)
-        logEvent("Nalog id=" + std::to_string(id) + " je knjižen u " + copies.books + " pod id=" +
-                 std::to_string(target) + ": id=" + std::to_string(id) + " je u međuvremenu dobio drugi nalog.");
     return target;
 }
 
@@ -103,7 +100,7 @@ TransferResult writeVoucherToBooks(db::Connection& connection, const VoucherCopi
     const std::string n = std::to_string(id);
     bool rerun = false;
     long long written = id;
-    return db::runTransaction(connection, [&]() -> TransferResult {
+    const TransferResult result = db::runTransaction(connection, [&]() -> TransferResult {
         const bool again = std::exchange(rerun, true);
         const std::optional<WorkingHeader> working = lockWorkingHeader(connection, copies, n);
         // A commit cut off with its server may have been done: the voucher is then in the books already.
@@ -131,6 +128,10 @@ TransferResult writeVoucherToBooks(db::Connection& connection, const VoucherCopi
         else keepAsPosted(connection, copies, id, written);
         return {TransferOutcome::Done, written};
     }, {.rerunsAfterLostCommit = true});
+    if (result.outcome == TransferOutcome::Done && result.id != id)
+        logEvent("Nalog id=" + n + " je knjižen u " + copies.books + " pod id=" + std::to_string(result.id) + ": id=" +
+                 n + " je u međuvremenu dobio drugi nalog.");
+    return result;
 }
 
 TransferOutcome copyVoucherToWorking(db::Connection& connection, const VoucherCopies& copies, long long id) {
