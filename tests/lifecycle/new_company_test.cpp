@@ -219,7 +219,8 @@ TEST_F(NewCompany, AnEditedCompanyWhoseYearChangedRegistersThatYearAndKeepsTheOl
 
 TEST_F(NewCompany, NamesThatTheCatalogueCannotHoldAreRefusedBeforeAnythingIsWritten) {
     PotvrdaRezultat rezultat;
-    for (const std::string& naziv : {std::string(), std::string("   "), std::string(61, 'a')})
+    for (const std::string& naziv : {std::string(), std::string("   "), std::string(61, 'a'),
+                                     std::string("Firma \xF0\x9F\x98\x80"), std::string("Firma \xC3")})
         EXPECT_THROW(napraviNovuFirmu(catalogue.dm, naziv, kYear, "PRED", rezultat), std::invalid_argument);
     EXPECT_THROW(napraviNovuFirmu(catalogue.dm, "Firma", 99, "PRED", rezultat), std::invalid_argument);
     EXPECT_EQ(catalogue.connection().scalar("select count(*) from " + catalogue.names.ex + ".firma").asInt(), 0);

@@ -42,6 +42,14 @@ std::vector<std::string> firstParameters(const std::string& pr, const PotvrdaFir
 
 void checkNewCompany(const std::string& naziv, int godina) {
     if (trimmed(naziv).empty()) throw std::invalid_argument("Naziv firme nije upisan!");
+    // The catalogue's utf8 column would store such characters as "?" without a word.
+    for (size_t pos = 0; pos < naziv.size();) {
+        const Utf8Char c = decodeUtf8(naziv, pos);
+        if (!c.valid) throw std::invalid_argument("Naziv firme nije ispravan tekst (UTF-8)!");
+        if (c.codePoint > 0xFFFF)
+            throw std::invalid_argument("Naziv firme sadrži znak koji se ne može sačuvati (npr. emotikon). Uklonite ga.");
+        pos += c.size;
+    }
     if (utf8Length(naziv) > kNazivWidth)
         throw std::invalid_argument("Naziv firme je duži od " + std::to_string(kNazivWidth) + " znakova!");
     if (godina < 1000 || godina > 9999) throw std::invalid_argument("Neispravna godina: " + std::to_string(godina));
