@@ -16,7 +16,7 @@ using namespace tarvo;
 
 namespace {
 
-TEST(StructureWindow, CrlfScriptChangesTheCompanyDatabasesAndLogsUnreachableOnes) {
+TEST(StructureWindow, CrlfScriptChangesTheCompanyDatabasesAndSkipsTheMissingOnes) {
     test::TestCatalogue catalogue;
     const int fid = test::uniqueCompanyId();
     // A year no other test opens: the run must not reach another test's "virman_" database.
@@ -50,10 +50,10 @@ TEST(StructureWindow, CrlfScriptChangesTheCompanyDatabasesAndLogsUnreachableOnes
         db::Connection c = test::connect(database);
         EXPECT_EQ(c.scalar("select count(*) from ms_probe").asString(), "1") << database;
     }
+    // The sibling programs' databases this installation lacks are skipped, not failures.
     for (const std::string& database : {std::string("virman_1991"), archive.pr, archive.op})
-        EXPECT_TRUE(failed.contains(QString::fromStdString("Greška, host=\"localhost\", baza=\"" + database + "\"")))
-            << database;
-    EXPECT_FALSE(failed.contains("Greška:")) << failed.toStdString();
+        EXPECT_TRUE(ok.contains(QString::fromStdString("Preskočeno: baza \"" + database + "\" ne postoji"))) << database;
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
 }  // namespace
