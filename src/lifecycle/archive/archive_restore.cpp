@@ -123,7 +123,7 @@ void requireDefinedColumns(db::Connection& c, const std::string& staging) {
     for (const auto& [table, names] : present) {
         std::string missing;
         for (const std::string& column : definedColumns(table))
-            if (!names.contains(column)) missing += (missing.empty() ? "" : ", ") + column;
+            if (!names.contains(utf8Lower(column))) missing += (missing.empty() ? "" : ", ") + column;
         if (!missing.empty())
             throw db::DbError("Tabela " + table + " u arhivi nema kolone koje program treba: " + missing);
     }
@@ -177,12 +177,9 @@ RestoreOutcome dearhiviraj(TDM_firma& catalogue, const TFirma& firma, const std:
         trash = trashPrefix + session;
         admin->execute("create database " + db::quoteIdentifier(staging) + " character set utf8");
         admin->execute("create database " + db::quoteIdentifier(trash) + " character set utf8");
-        {
-            db::DatabaseScope scope(*admin);
-            admin->selectDatabase(staging);
-            db::DumpCheck check = db::DumpCheck::ofDatabase(outcome.database);
-            db::restoreDump(*admin, in, check);
-        }
+        admin->selectDatabase(staging);
+        db::DumpCheck check = db::DumpCheck::ofDatabase(outcome.database);
+        db::restoreDump(*admin, in, check);
         requireDefinedColumns(*admin, staging);
         swapTablesIn(*admin, staging, outcome.database, trash);
         outcome.ok = true;
