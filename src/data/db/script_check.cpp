@@ -323,8 +323,7 @@ bool acceptTableOptions(Reader& reader) {
     return true;
 }
 
-Verdict verdictOf(std::string_view statement, const std::string& table) {
-    std::vector<Token> tokens = tokenize(statement);
+Verdict verdictOf(std::vector<Token> tokens, const std::string& table) {
     if (!tokens.empty() && tokens.back().kind == Token::Kind::OpenQuote) return Verdict::Cut;
     Reader reader(std::move(tokens));
     const Token first = reader.take();
@@ -360,11 +359,6 @@ Verdict verdictOf(std::string_view statement, const std::string& table) {
     return Verdict::Foreign;
 }
 
-bool isSetting(std::string_view statement) {
-    const std::vector<Token> tokens = tokenize(statement);
-    return !tokens.empty() && tokens.front().is("SET");
-}
-
 }  // namespace
 
 DumpCheck DumpCheck::ofTable(std::string table) { return DumpCheck(std::move(table), {}); }
@@ -372,7 +366,9 @@ DumpCheck DumpCheck::ofTable(std::string table) { return DumpCheck(std::move(tab
 DumpCheck DumpCheck::ofDatabase(std::string database) { return DumpCheck({}, std::move(database)); }
 
 std::optional<std::string> DumpCheck::refusal(std::string_view statement) {
-    switch (verdictOf(statement, table_)) {
+    std::vector<Token> tokens = tokenize(statement);
+    const bool setting = !tokens.empty() && tokens.front().is("SET");
+    switch (verdictOf(std::move(tokens), table_)) {
         case Verdict::Foreign:
             return (table_.empty() ? "Fajl sadrži naredbu koja ne obnavlja samo tabele baze " + database_
                                    : "Fajl sadrži naredbu koja se ne odnosi samo na tabelu " + table_) +
@@ -381,7 +377,7 @@ std::optional<std::string> DumpCheck::refusal(std::string_view statement) {
         case Verdict::Target: touchesTable_ = true; break;
         case Verdict::Neutral: break;
     }
-    lastIsSetting_ = isSetting(statement);
+    lastIsSetting_ = setting;
     last_ = statementExcerpt(statement, 120);
     return std::nullopt;
 }
