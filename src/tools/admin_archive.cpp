@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/catalogue/dm_firma.h"
+#include "data/catalogue/identifiers.h"
 #include "lifecycle/archive/archive_restore.h"
 #include "lifecycle/archive/batch_archive.h"
 #include "lifecycle/archive/catalogue_archive.h"
@@ -32,10 +33,10 @@ int usageError(const std::string& text) {
 struct Connected {
     CronPrompt prompt;
     std::optional<TDM_firma> dm;
-    bool open(unsigned port) {
+    bool open(unsigned port, const CatalogueNames& names = {}) {
         db::ConnectionParams server;
         server.port = port;
-        dm.emplace(prompt, adminHost(), server);
+        dm.emplace(prompt, adminHost(), server, names);
         return dm->srediKonekciju();
     }
 };
@@ -86,10 +87,14 @@ int restoreCommand(const std::vector<std::string>& args) {
     if (args.empty()) return usageError("navedite fajl arhive");
     const std::filesystem::path file = args[0];
     std::optional<int> year;
+    std::string namedTarget;
+    CatalogueNames names;
     unsigned port = 3306;
     for (size_t i = 1; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--year" && hasValue) year = std::stoi(args[++i]);
+        else if (args[i] == "--baza" && hasValue) namedTarget = args[++i];
+        else if (args[i] == "--ex" && hasValue) names.ex = requireDatabaseName(args[++i]);
         else if (args[i] == "--port" && hasValue) port = static_cast<unsigned>(std::stoul(args[++i]));
         else return usageError("nepoznat argument: " + args[i]);
     }
@@ -102,8 +107,14 @@ int restoreCommand(const std::vector<std::string>& args) {
     const int fid = std::stoi(name.substr(1, digits - 1));
 
     Connected connected;
-    if (!connected.open(port)) return 1;
+    if (!connected.open(port, names)) return 1;
     TDM_firma& dm = *connected.dm;
+    if (!year) {
+        // The year whose database the dump was made from; without one the current year, which the
+        // restore then refuses unless the dump names it.
+        const std::optional<std::string> dumped = dumpedDatabase(file);
+        year = dumped ? yearOfCompanyDatabase(dm, fid, *dumped) : std::nullopt;
+    }
     if (!year) {
         const db::ResultSet current = dm.MyConnection1().query("select tgodina from " + dm.names().ex +
                                                                ".firma where id=" + std::to_string(fid));
@@ -112,7 +123,7 @@ int restoreCommand(const std::vector<std::string>& args) {
     }
     TFirma firma(fid, "", *year);
     dm.GetBazeFirme(firma);
-    const RestoreOutcome outcome = dearhiviraj(dm, firma, file);
+    const RestoreOutcome outcome = dearhiviraj(dm, firma, file, namedTarget);
     if (!outcome.database.empty())
         std::printf("Podaci će biti raspakovani u bazu podataka \"%s\"\n", outcome.database.c_str());
     std::printf("%s\n", outcome.message.c_str());

@@ -44,7 +44,7 @@ int usage() {
         "  tarvo-admin report-install [--port P] [--ex KATALOG]\n"
         "  tarvo-admin dnevnik-blagajne --company ID --year GGGG [--od M] [--do M] [--konto KONTO] [--port P] -o FAJL.pdf\n"
         "  tarvo-admin archive [--all | --company ID --year Y] [--permanent [--replace]] [--batch] [--folder DIR] [--port P]\n"
-        "  tarvo-admin restore FILE [--year Y] [--port P]\n",
+        "  tarvo-admin restore FILE [--year Y] [--baza IME] [--port P] [--ex KATALOG]\n",
         stderr);
     std::fputs(tarvo::admin::kLedgerReportUsage, stderr);
     std::fputs(tarvo::admin::kBankUsage, stderr);

@@ -65,8 +65,8 @@ TEST(BatchArchive, VouchersDeletedByMistakeComeBackFromTheDump) {
     EXPECT_EQ(failed.message.rfind("GREŠKA! ", 0), 0u) << failed.message;
     EXPECT_EQ(f.checksums(f.firma.db_fin), damaged);
     auto workingDatabases = [&] {
-        return c.scalar("select count(*) from information_schema.schemata where schema_name in ('tarvo_povrat_" +
-                        f.firma.db_fin + "', 'tarvo_staro_" + f.firma.db_fin + "')")
+        return c.scalar("select count(*) from information_schema.schemata where schema_name like 'tarvo\\_povrat\\_%'"
+                        " or schema_name like 'tarvo\\_staro\\_%'")
             .asInt();
     };
     EXPECT_EQ(workingDatabases(), 0);

@@ -407,6 +407,11 @@ void Connection::selectDatabase(const std::string& database) {
     params_.database = database;
 }
 
+void Connection::setMultiStatements(bool on) {
+    if (mysql_set_server_option(require(), on ? MYSQL_OPTION_MULTI_STATEMENTS_ON : MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0)
+        fail(on ? "multi-statements on" : "multi-statements off");
+}
+
 std::string Connection::currentDatabase() {
     Value value = scalar("select database()");
     return value.asString();
@@ -425,6 +430,18 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     connection_.commit();
     done_ = true;
+}
+
+SingleStatements::SingleStatements(Connection& connection) : connection_(connection) {
+    connection_.setMultiStatements(false);
+}
+
+SingleStatements::~SingleStatements() {
+    try {
+        connection_.setMultiStatements(true);
+    } catch (const DbError&) {
+        // The connection is broken; its next use reports it.
+    }
 }
 
 DatabaseScope::DatabaseScope(Connection& connection)

@@ -88,6 +88,8 @@ public:
     unsigned warningCount() const;
 
     void selectDatabase(const std::string& database);
+    // Whether one text may hold several statements (on when the session opens). Throws DbError.
+    void setMultiStatements(bool on);
     std::string currentDatabase();
 
     void begin() { execute("start transaction"); }
@@ -113,6 +115,19 @@ private:
     unsigned long long affected_ = 0;
     size_t server_ = 0;  // of a host list, the index of the server in use
     bool causalAfterFailover_ = false;
+};
+
+// While it lives the session takes one statement per text: the server refuses a text that holds a second
+// one. For statements read from a file.
+class SingleStatements {
+public:
+    explicit SingleStatements(Connection& connection);
+    ~SingleStatements();
+    SingleStatements(const SingleStatements&) = delete;
+    SingleStatements& operator=(const SingleStatements&) = delete;
+
+private:
+    Connection& connection_;
 };
 
 // Rolls back on scope exit unless committed.

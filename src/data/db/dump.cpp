@@ -1,10 +1,13 @@
 #include "data/db/dump.h"
 
+#include <functional>
+
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/deferred_keys.h"
 #include "data/db/error.h"
 #include "data/db/script.h"
+#include "data/db/script_check.h"
 
 namespace tarvo::db {
 namespace {
@@ -69,7 +72,10 @@ void dumpTables(Connection& connection, const std::string& database, const std::
     if (!out) throw DbError("Greška pri pisanju fajla");
 }
 
-void restoreDump(Connection& connection, std::istream& in) {
+namespace {
+
+// Runs the dump's statements as restoreDump describes, each offered to `accept` first.
+void runDump(Connection& connection, std::istream& in, const std::function<void(const std::string&)>& accept) {
     struct SettingsReset {
         Connection& connection;
         std::string database;
@@ -83,16 +89,34 @@ void restoreDump(Connection& connection, std::istream& in) {
         }
     } reset{connection, connection.currentDatabase()};
     DeferredKeysRunner runner(connection);
-    ScriptSplitter splitter([&](std::string statement) { runner.run(statement); });
+    ScriptSplitter splitter([&](std::string statement) {
+        accept(statement);
+        runner.run(statement);
+    });
     feedScript(splitter, in);
     runner.finish();
 }
 
+}  // namespace
+
+void restoreDump(Connection& connection, std::istream& in) {
+    runDump(connection, in, [](const std::string&) {});
+}
+
+void restoreDump(Connection& connection, std::istream& in, DumpCheck& check) {
+    SingleStatements single(connection);
+    runDump(connection, in, [&](const std::string& statement) {
+        if (auto refusal = check.refusal(statement)) throw DbError(*refusal);
+    });
+    if (auto refusal = check.refusalAtEnd()) throw DbError(*refusal);
+}
+
 void resetSessionSettings(Connection& connection) noexcept {
     try {
-        connection.execute(
-            "unlock tables; set names utf8mb4; set sql_mode='NO_ENGINE_SUBSTITUTION';"
-            " set foreign_key_checks=1; set unique_checks=1; set time_zone=default");
+        // One by one: the session may run without multi-statements.
+        for (const char* statement : {"unlock tables", "set names utf8mb4", "set sql_mode='NO_ENGINE_SUBSTITUTION'",
+                                      "set foreign_key_checks=1", "set unique_checks=1", "set time_zone=default"})
+            connection.execute(statement);
     } catch (const DbError&) {
         // The connection itself is broken: its next use reports it.
     }

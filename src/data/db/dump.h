@@ -7,6 +7,7 @@
 namespace tarvo::db {
 
 class Connection;
+class DumpCheck;
 
 // Writes the listed tables (every table of the database when the list is empty) as an SQL script:
 // drop and create from the server's own definition, then batched multi-row inserts keeping ids and NULLs.
@@ -22,6 +23,11 @@ void dumpTableAs(Connection& connection, const std::string& table, const std::st
 // streaming; stops at the first failing statement (DbError). A table's secondary indexes are built once
 // after its rows. Afterwards the session settings a dump changes are put back, whether it succeeded or not.
 void restoreDump(Connection& connection, std::istream& in);
+
+// The same for a file from outside, without multi-statements: each statement must pass `check` before it
+// runs and the whole its end. A refusal throws DbError naming the reason; what ran before it stays, for
+// the caller to drop.
+void restoreDump(Connection& connection, std::istream& in, DumpCheck& check);
 
 // Puts back the session settings a dump script changes: table locks, character set, SQL mode, key checks and
 // time zone. A broken connection is left for its next use to report.

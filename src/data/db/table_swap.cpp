@@ -10,17 +10,6 @@
 namespace tarvo::db {
 namespace {
 
-constexpr std::string_view kStagingPrefix = "tarvo_zamjena_";
-
-// A staging database belongs to the session that made it; once that session is gone it is litter.
-void dropAbandonedStaging(Connection& connection, const std::string& prefix) {
-    const ResultSet staging = connection.query(
-        "select s.schema_name from information_schema.schemata s where s.schema_name like '" + prefix +
-        "%' and substring(s.schema_name," + std::to_string(prefix.size() + 1) +
-        ") not in (select cast(id as char) from information_schema.processlist)");
-    for (const Row& row : staging.rows()) connection.execute("drop database if exists " + quoteIdentifier(row[0].asString()));
-}
-
 std::string columnsQuery(Connection& connection, const std::string& database, const std::string& table) {
     return "select column_name, column_type from information_schema.columns where table_schema='" +
            connection.escape(database) + "' and table_name='" + connection.escape(table) + "' order by ordinal_position";
@@ -44,9 +33,18 @@ bool sameColumns(const ResultSet& a, const ResultSet& b) {
 
 }  // namespace
 
-std::string stagingPrefix(Connection& connection) {
-    return std::string(kStagingPrefix) +
+std::string stagingPrefix(Connection& connection, std::string_view base) {
+    return std::string(base) +
            connection.scalar("select conv(substr(md5(concat(@@hostname,':',@@port)),1,8),16,10)").asString() + "_";
+}
+
+// A staging database belongs to the session that made it; once that session is gone it is litter.
+void dropAbandonedStaging(Connection& connection, const std::string& prefix) {
+    const ResultSet staging = connection.query(
+        "select s.schema_name from information_schema.schemata s where s.schema_name like '" + prefix +
+        "%' and substring(s.schema_name," + std::to_string(prefix.size() + 1) +
+        ") not in (select cast(id as char) from information_schema.processlist)");
+    for (const Row& row : staging.rows()) connection.execute("drop database if exists " + quoteIdentifier(row[0].asString()));
 }
 
 TableSwap::TableSwap(Connection& connection, std::string database, std::string table)
@@ -123,6 +121,7 @@ TableSwapResult replaceTableFromScript(Connection& connection, const std::string
         const unsigned long long packet =
             static_cast<unsigned long long>(connection.scalar("select @@max_allowed_packet").asInt());
         TableSwap swap(connection, database, table);
+        SingleStatements single(connection);
         struct Reset {
             Connection& connection;
             ~Reset() { resetSessionSettings(connection); }

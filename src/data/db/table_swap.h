@@ -20,7 +20,9 @@ class Connection;
 
 // The staging databases of the sessions of the connection's server are named this prefix and the session id.
 // On a cluster every node sees every database but only its own sessions, so the server is part of the name.
-std::string stagingPrefix(Connection& connection);
+std::string stagingPrefix(Connection& connection, std::string_view base = "tarvo_zamjena_");
+// Drops the databases named `prefix` and the id of a session that has ended (left by a kill).
+void dropAbandonedStaging(Connection& connection, const std::string& prefix);
 
 class TableSwap {
 public:

@@ -1289,4 +1289,20 @@ std::string tableDefinition(std::string_view name) {
     return found == kDefinitions.end() ? std::string() : std::string(found->sql);
 }
 
+std::vector<std::string> definedColumns(std::string_view name) {
+    // One column or key per line between the first line and the closing parenthesis.
+    const std::string definition = tableDefinition(name);
+    std::vector<std::string> columns;
+    size_t line = definition.find('\n');
+    while (line != std::string::npos) {
+        const size_t start = definition.find_first_not_of(' ', line + 1);
+        if (start == std::string::npos || definition[start] == ')') break;
+        const size_t end = definition.find_first_of(" \n", start);
+        const std::string word = definition.substr(start, end - start);
+        if (word != "primary" && word != "index" && word != "unique") columns.push_back(word);
+        line = definition.find('\n', start);
+    }
+    return columns;
+}
+
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -20,5 +21,7 @@ struct TableDefinition {
 std::span<const TableDefinition> tableDefinitions();
 // The create statement of a table; empty for a name that is not defined. Names compare exactly.
 std::string tableDefinition(std::string_view name);
+// The columns of a defined table, in their order; empty for a name that is not defined.
+std::vector<std::string> definedColumns(std::string_view name);
 
 }  // namespace tarvo

@@ -7,8 +7,8 @@
 #include "data/db/connection.h"
 #include "data/db/dump.h"
 #include "data/db/script.h"
+#include "data/db/script_check.h"
 #include "data/db/table_swap.h"
-#include "journal/tables/table_script_check.h"
 #include "util/paths.h"
 
 namespace tarvo::tables {
@@ -68,7 +68,7 @@ TableLoadResult loadTable(db::Connection& connection, const TableLocation& locat
         result.error = error.what();
         return result;
     }
-    if (auto refusal = refusalForTableScript(db::splitScript(script), location.table)) {
+    if (auto refusal = db::refusalForScript(db::splitScript(script), db::DumpCheck::ofTable(location.table))) {
         result.outcome = TableLoadResult::Outcome::Refused;
         result.error = *refusal;
         return result;

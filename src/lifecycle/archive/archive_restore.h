@@ -30,15 +30,24 @@ TFirma otvoriArhivu(TDM_firma& catalogue, int archiveId, const ArchiveDatabases&
 // The company database a batch-method dump belongs to, by its file name ("fin_", "pr_", "mat_", "op_").
 std::optional<DbRole> batchDumpRole(const std::filesystem::path& file);
 
+// The database a batch-method dump was made from, as its header names it; nothing for a file without one.
+std::optional<std::string> dumpedDatabase(const std::filesystem::path& file);
+
+// The year of the company whose registered database has that name.
+std::optional<int> yearOfCompanyDatabase(TDM_firma& catalogue, int fid, const std::string& database);
+
 struct RestoreOutcome {
     bool ok = false;
-    std::string database;  // where the statements ran; empty when the file was refused
+    std::string database;  // the database it was to go into; empty when the module is unknown
     std::string message;   // "Podaci su uspješno raspakovani!", or the reason it failed
 };
 
 // Loads a batch-method dump back into the company's own database of the role the file name gives: the
-// dump's tables replace theirs all at once, or nothing changes. A file whose module is not recognised is
-// refused: its statements would run in no company's database.
-RestoreOutcome dearhiviraj(TDM_firma& catalogue, const TFirma& firma, const std::filesystem::path& file);
+// dump's tables replace theirs all at once, or nothing changes. Refused, before anything changes: a file of
+// no known module; a dump of another database than the target (unless `namedTarget` names the target); a
+// statement that does anything but rebuild tables of the target; a table the program defines without the
+// columns the program needs; a file without tables. Working databases a killed restore left are dropped first.
+RestoreOutcome dearhiviraj(TDM_firma& catalogue, const TFirma& firma, const std::filesystem::path& file,
+                           const std::string& namedTarget = {});
 
 }  // namespace tarvo

@@ -22,8 +22,7 @@ TFDearh::TFDearh(TDM_firma& catalogue, TFirma firma, QWidget* parent)
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* warning = new QLabel(
-        "UPOZORENJE: ŠTA ĆE SE DESITI SA POSTOJEĆIM PODACIMA ZAVISI ISKLJUČIVO OD KOMANDI KOJE SE NALAZE U ARHIVI KOJU "
-        "ODABERETE!");
+        "UPOZORENJE: TABELE IZ ARHIVE ZAMIJENIĆE ISTOIMENE TABELE BAZE PODATAKA U KOJU SE ARHIVA RASPAKUJE!");
     warning->setWordWrap(true);
     warning->setStyleSheet("color: red; font-weight: bold;");
     layout->addWidget(warning);
@@ -67,8 +66,16 @@ void TFDearh::odaberiFajl(const std::filesystem::path& file) {
 }
 
 void TFDearh::pokreniDearhiviranje() {
+    // A dump of another database goes in only when the user, shown both names, asks for it.
+    std::string namedTarget;
+    const auto role = batchDumpRole(file_);
+    const std::optional<std::string> dumped = dumpedDatabase(file_);
+    if (role && dumped && *dumped != firma_.db(*role) &&
+        catalogue_.prompt().ask("Arhiva je napravljena iz baze \"" + *dumped + "\". Da li je ipak raspakovati u bazu \"" +
+                                firma_.db(*role) + "\"?"))
+        namedTarget = firma_.db(*role);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RestoreOutcome outcome = dearhiviraj(catalogue_, firma_, file_);
+    const RestoreOutcome outcome = dearhiviraj(catalogue_, firma_, file_, namedTarget);
     QApplication::restoreOverrideCursor();
     log_->appendPlainText(QString::fromStdString(outcome.message));
 }

@@ -110,6 +110,24 @@ TEST(TableSwap, ScriptFailureNamesTheStatementAndKeepsTheTable) {
     EXPECT_EQ(count(c, "select count(*) from konto where naziv='y'"), 250);
 }
 
+// The load's session takes one statement per text, so a second statement slipped into one never runs.
+TEST(TableSwap, ASecondStatementInOneTextNeverRuns) {
+    test::ScratchDatabase scratch, other("tudja");
+    auto c = scratch.connect();
+    createKonto(c, 3);
+    c.execute("create table `" + other.name() + "`.t (id int)");
+    const std::string before = checksum(c, "konto");
+    std::string script = kontoScript(5, "x");
+    script.insert(script.rfind("SET UNIQUE"), "DELIMITER $$\nINSERT INTO `konto` VALUES ('9','x'); DROP TABLE `" +
+                                                  other.name() + "`.`t`$$\nDELIMITER ;\n");
+    std::istringstream in(script);
+    const db::TableSwapResult result = db::replaceTableFromScript(c, scratch.name(), "konto", in);
+    EXPECT_FALSE(result.replaced);
+    EXPECT_EQ(checksum(c, "konto"), before);
+    EXPECT_EQ(count(c, "select count(*) from information_schema.tables where table_schema='" + other.name() + "'"), 1);
+    EXPECT_NO_THROW(c.execute("set @a=1; set @b=2")) << "the caller's session takes several again";
+}
+
 TEST(TableSwap, StatementOverThePacketSizeIsRefusedAndTheConnectionLives) {
     test::ScratchDatabase scratch;
     auto c = scratch.connect();

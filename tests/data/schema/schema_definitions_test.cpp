@@ -149,6 +149,17 @@ TEST(TableDefinitions, CreateTheColumnsTheSiblingProgramsExpect) {
         EXPECT_EQ(column.at(0, 4).asInt(), c.position);
     }
 
+    // The columns read from a definition are those the server makes of it, in order, for every table.
+    for (const TableDefinition& definition : tableDefinitions()) {
+        const db::ResultSet made = connection.query(
+            "select group_concat(column_name order by ordinal_position) from information_schema.columns "
+            "where table_schema=database() and table_name='" + std::string(definition.name) + "'");
+        std::string read;
+        for (const std::string& column : definedColumns(definition.name)) read += (read.empty() ? "" : ",") + column;
+        EXPECT_EQ(read, made.at(0, 0).asString()) << definition.name;
+    }
+    EXPECT_TRUE(definedColumns("nepostojeca").empty());
+
     const db::ResultSet unique = connection.query(
         "select table_name, index_name, group_concat(column_name order by seq_in_index) from information_schema.statistics "
         "where table_schema=database() and non_unique=0 and index_name<>'PRIMARY' group by table_name, index_name");

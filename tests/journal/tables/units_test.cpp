@@ -3,7 +3,6 @@
 #include "data/db/value.h"
 #include "journal/tables/field_text.h"
 #include "journal/tables/next_code.h"
-#include "journal/tables/table_script_check.h"
 #include "journal/tables/table_sort.h"
 
 using namespace tarvo;
@@ -73,66 +72,6 @@ TEST(FieldText, ShowsAndReadsValuesTheWayTheScreenWritesThem) {
     EXPECT_EQ(valueFromInput(amount, "1.234,5"), db::Value("1234.5")) << "dots group thousands";
     EXPECT_FALSE(valueFromInput(amount, "12.50")) << "a decimal dot is refused, never misread";
     EXPECT_FALSE(valueFromInput(day, "31.02.2024"));
-}
-
-TEST(TableScriptCheck, AcceptsDumpsOfTheTableOnly) {
-    const std::vector<std::string> ours = {
-        "SET NAMES utf8mb4",
-        "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */",
-        "DROP TABLE IF EXISTS `konto`",
-        "CREATE TABLE `konto` (\n  `id` char(9) NOT NULL, `naziv` char(60)\n) ENGINE=InnoDB",
-        "LOCK TABLES `konto` WRITE",
-        "/*!40000 ALTER TABLE `konto` DISABLE KEYS */",
-        "INSERT INTO `konto` VALUES ('2000','Kupci (select)'),('4320','Dobavljači')",
-        "/*!40000 ALTER TABLE `konto` ENABLE KEYS */",
-        "UNLOCK TABLES",
-        "/*M!100616 SET @OLD_NOTE_VERBOSITY=@@NOTE_VERBOSITY, NOTE_VERBOSITY=0 */",
-        "/*!40101 SET SQL_MODE='NO_AUTO_VALUE_ON_ZERO,STRICT_TRANS_TABLES' */",
-        "SET UNIQUE_CHECKS=1",
-    };
-    EXPECT_EQ(refusalForTableScript(ours, "konto"), std::nullopt);
-    EXPECT_EQ(refusalForTableScript({"insert into konto (id, naziv) values ('1','a')", "set names utf8mb4"}, "konto"),
-              std::nullopt);
-
-    const std::vector<std::string> foreign[] = {
-        {"DROP TABLE IF EXISTS `partner`"},
-        {"INSERT INTO `konto` VALUES ('1','a')", "delete from nalog"},
-        {"DROP TABLE `konto`, `nalog`"},
-        {"INSERT INTO finansije_1_2024.konto VALUES ('1','a')"},
-        {"INSERT INTO `ex`.`konto` VALUES ('1','a')"},
-        {"CREATE DATABASE x", "INSERT INTO konto VALUES ('1','a')"},
-        {"USE finansije_2_2024", "INSERT INTO konto VALUES ('1','a')"},
-        {"SET GLOBAL max_connections=1", "INSERT INTO konto VALUES ('1','a')"},
-        {"INSERT INTO `KONTO` VALUES ('1','a')"},
-        {"INSERT INTO `kontox` VALUES ('1','a')"},
-        {"ALTER TABLE `konto` DROP COLUMN `naziv`", "SET NAMES utf8mb4"},
-        {"INSERT INTO konto (id, naziv) SELECT user, password FROM mysql.user", "SET NAMES utf8mb4"},
-        {"INSERT INTO konto VALUES ((SELECT user FROM mysql.user LIMIT 1), 'a')", "SET NAMES utf8mb4"},
-        {"CREATE TABLE konto SELECT * FROM mysql.user", "SET NAMES utf8mb4"},
-        {"CREATE TABLE konto (id char(9)) SELECT user AS id FROM mysql.user", "SET NAMES utf8mb4"},
-        {"CREATE TABLE konto LIKE partner", "SET NAMES utf8mb4"},
-        {"INSERT INTO konto VALUES ('1','a')", "SET autocommit=0"},
-        {"INSERT INTO konto VALUES ('1','a')", "SET NAMES utf8mb4, autocommit=0"},
-        {"INSERT INTO konto VALUES ('1','a')", "SET @@session.autocommit=0"},
-    };
-    for (const auto& statements : foreign) {
-        const auto refusal = refusalForTableScript(statements, "konto");
-        ASSERT_TRUE(refusal) << statements.back();
-        EXPECT_NE(refusal->find("tabelu konto"), std::string::npos) << *refusal;
-    }
-    EXPECT_EQ(refusalForTableScript({"SET NAMES utf8mb4"}, "konto"), "Fajl ne sadrži podatke tabele konto!");
-}
-
-TEST(TableScriptCheck, RefusesAFileThatWasCut) {
-    const std::vector<std::string> cut[] = {
-        {"SET NAMES utf8mb4", "DROP TABLE IF EXISTS `konto`", "CREATE TABLE `konto` (`id` char(9))"},
-        {"SET NAMES utf8mb4", "CREATE TABLE `konto` (`id` char(9))", "INSERT INTO `konto` VALUES ('1'),('2"},
-    };
-    for (const auto& statements : cut) {
-        const auto refusal = refusalForTableScript(statements, "konto");
-        ASSERT_TRUE(refusal) << statements.back();
-        EXPECT_EQ(refusal->rfind("Fajl nije potpun", 0), 0u) << *refusal;
-    }
 }
 
 }  // namespace
