@@ -16,6 +16,7 @@ namespace tarvo {
 struct AmountColumn {
     int digits = 15;
     int decimals = 2;
+    bool operator==(const AmountColumn&) const = default;
 };
 
 // Why `value` cannot be written into the field `field`: it is no finite number, or, rounded to the column's

@@ -1,6 +1,7 @@
 #include "data/schema/amount_columns.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,29 +11,28 @@
 namespace tarvo {
 namespace {
 
-std::string_view definitionOf(std::string_view table) {
-    for (const auto& definitions : {tableDefinitions(), bankStatementTableDefinitions()})
-        for (const TableDefinition& definition : definitions)
-            if (definition.name == table) return definition.sql;
-    return {};
+// "<column> double(digits,decimals)" in a create statement; nothing when the statement has no such column.
+std::optional<AmountColumn> declaredIn(std::string_view sql, std::string_view column) {
+    const std::string declaration = "\n  " + std::string(column) + " double(";
+    const std::size_t at = sql.find(declaration);
+    if (at == std::string_view::npos) return std::nullopt;
+    const char* end = sql.data() + sql.size();
+    AmountColumn range;
+    const auto digits = std::from_chars(sql.data() + at + declaration.size(), end, range.digits);
+    if (digits.ec != std::errc() || digits.ptr == end || *digits.ptr != ',') return std::nullopt;
+    const auto decimals = std::from_chars(digits.ptr + 1, end, range.decimals);
+    if (decimals.ec != std::errc() || decimals.ptr == end || *decimals.ptr != ')') return std::nullopt;
+    return range;
 }
 
 }  // namespace
 
+// The catalogue's bank statement `izvod` and the invoicing `izvod` share a name: the one with the column counts.
 AmountColumn definedAmountColumn(std::string_view table, std::string_view column) {
-    const std::string_view sql = definitionOf(table);
-    const std::string declaration = "\n  " + std::string(column) + " double(";
-    const std::size_t at = sql.find(declaration);
-    AmountColumn range;
-    if (at != std::string_view::npos) {
-        const char* begin = sql.data() + at + declaration.size();
-        const char* end = sql.data() + sql.size();
-        const auto digits = std::from_chars(begin, end, range.digits);
-        if (digits.ec == std::errc() && digits.ptr < end && *digits.ptr == ',') {
-            const auto decimals = std::from_chars(digits.ptr + 1, end, range.decimals);
-            if (decimals.ec == std::errc() && decimals.ptr < end && *decimals.ptr == ')') return range;
-        }
-    }
+    for (const auto& definitions : {tableDefinitions(), bankStatementTableDefinitions()})
+        for (const TableDefinition& definition : definitions)
+            if (definition.name == table)
+                if (const std::optional<AmountColumn> range = declaredIn(definition.sql, column)) return *range;
     throw std::logic_error("No amount column " + std::string(table) + "." + std::string(column));
 }
 
