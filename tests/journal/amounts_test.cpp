@@ -59,6 +59,9 @@ protected:
             if (c.stored) {
                 ASSERT_TRUE(result.ok()) << result.message;
                 EXPECT_EQ(storedAmount(id, column), c.stored);
+                // Emptied again, so that the voucher's totals never outgrow their columns.
+                prompt.answers = {true};
+                ASSERT_TRUE(entry->briisvestavke1Click().ok());
                 continue;
             }
             EXPECT_FALSE(result.ok());
@@ -72,7 +75,7 @@ protected:
 };
 
 TEST_F(Amounts, ALineTakesOnlyWhatItsColumnHolds) {
-    openVoucher(11, {{"5201", 1, 0}});
+    openVoucher(11, {});
     for (const AmountCase& c : kCases) {
         SCOPED_TRACE(c.amount);
         check(c, [this](const LineInput& line) { return entry->addLine(line); });
@@ -80,19 +83,19 @@ TEST_F(Amounts, ALineTakesOnlyWhatItsColumnHolds) {
 }
 
 TEST_F(Amounts, ABatchOfLinesTakesOnlyWhatItsColumnsHold) {
-    openVoucher(11, {{"5201", 1, 0}});
+    openVoucher(11, {});
     for (const AmountCase& c : kCases) {
         SCOPED_TRACE(c.amount);
-        check(c, [this](const LineInput& line) { return entry->addLines({lineOf("6000", 0, 1), line}); });
+        check(c, [this](const LineInput& line) { return entry->addLines({lineOf("6000", 0, 0), line}); });
     }
 }
 
 // Each line fits, the totals do not: stored clamped, both would read 9.999.999.999.999,99 and look balanced.
 TEST_F(Amounts, AVoucherWhoseTotalsDoNotFitIsNotPosted) {
     const long long id = openVoucher(11, {{"2000", 9e12, 0}, {"2000", 9e12, 0}, {"6000", 0, 9e12}, {"6000", 0, 2e12}});
-    prompt.answers = {false, false};
     const EntryResult posted = entry->Auriraj1Click();
     EXPECT_FALSE(posted.ok());
+    EXPECT_TRUE(prompt.questions.empty()) << "refused for the totals, not offered a balancing line";
     EXPECT_NE(posted.message.find("\"ukdug\""), std::string::npos) << posted.message;
     EXPECT_NE(posted.message.find("a iznos je 18.000.000.000.000,00"), std::string::npos) << posted.message;
     EXPECT_EQ(count("select count(*) from " + books() + ".nalog"), 0);
