@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "data/db/connection.h"
-#include "data/db/retrying_transaction.h"
 #include "data/db/error.h"
+#include "data/db/retrying_transaction.h"
 #include "data/schema/creation.h"
 #include "util/amount_check.h"
 #include "util/amounts.h"
