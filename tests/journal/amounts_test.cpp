@@ -2,6 +2,7 @@
 // store the column's limit, or 0, so the entry refuses them before anything is written.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "journal_fixture.h"
