@@ -11,8 +11,8 @@
 #include "data/db/error.h"
 #include "data/db/retrying_transaction.h"
 #include "data/params/parameter_table.h"
+#include "data/schema/amount_columns.h"
 #include "journal/field_values.h"
-#include "util/amounts.h"
 #include "util/sqltext.h"
 
 namespace tarvo::assets {
@@ -79,7 +79,9 @@ RunCounts FixedAssetRegister::obracunajAmortizaciju(Date datumObracuna) {
             sredstvo.otpisanaVrijednost = asset[7].asDouble();
             sredstvo.datumObracuna = datumObracuna;
             fin_.execute("update " + table("osnovnosredstvo") + " set amortizacija=" +
-                         roundedDecimalText(sredstvo.amortizacija(), 2) + " where id=" + quoted(asset[0].asString()));
+                         db::amountLiteral("amortizacija", sredstvo.amortizacija(),
+                                           definedAmountColumn("osnovnosredstvo", "amortizacija")) +
+                         " where id=" + quoted(asset[0].asString()));
             ++counts.sredstava;
 
             const auto [from, to] = changesOf.equal_range(keyOf(asset[0].asString()));
@@ -90,7 +92,9 @@ RunCounts FixedAssetRegister::obracunajAmortizaciju(Date datumObracuna) {
                 promjena.vrijednost = change[3].asDouble();
                 promjena.otpisanaVrijednost = change[4].asDouble();
                 fin_.execute("update " + table("os_promjena") + " set amortizacija=" +
-                             roundedDecimalText(promjena.amortizacija(), 2) + " where id=" +
+                             db::amountLiteral("amortizacija", promjena.amortizacija(),
+                                               definedAmountColumn("os_promjena", "amortizacija")) +
+                             " where id=" +
                              std::to_string(change[0].asInt()));
                 ++counts.promjena;
             }

@@ -60,7 +60,8 @@ public:
     // `finDatabase` names the company year's finance database the connection reaches.
     FixedAssetRegister(db::Connection& fin, std::string finDatabase);
 
-    // Depreciation of every asset and every change as of `datumObracuna`, written in one transaction.
+    // Depreciation of every asset and every change as of `datumObracuna`, written in one transaction; an amount
+    // its column cannot hold rolls the whole run back (db::DbError naming the field).
     RunCounts obracunajAmortizaciju(Date datumObracuna);
     // The revaluation run: the amounts are typed by hand, so it only checks the rate row exists
     // (nothing when it does not) and counts what it would cover.

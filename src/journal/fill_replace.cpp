@@ -8,6 +8,7 @@
 #include "data/db/dataset.h"
 #include "data/db/error.h"
 #include "journal/field_values.h"
+#include "util/amount_check.h"
 #include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/numbers.h"
@@ -146,6 +147,12 @@ std::optional<unsigned long long> TFFillAndReplace::izvrsiPromjenu() {
     if (kind_ == Kind::Text) {
         if (std::optional<std::string> refusal = db::valueRefusal(meta_, db::Value(replace_))) {
             prompt_.message(*refusal);
+            return std::nullopt;
+        }
+    }
+    if (const std::optional<AmountColumn> range = db::amountColumnOf(meta_)) {
+        if (const TypedAmount amount = readAmountFor(column_, replace_, *range); !amount.error.empty()) {
+            prompt_.message(amount.error);
             return std::nullopt;
         }
     }

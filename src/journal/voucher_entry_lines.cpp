@@ -237,16 +237,22 @@ std::string number(const std::optional<long long>& value) { return value ? std::
 
 std::optional<std::string> VoucherEntry::lineRefusal(const LineInput& line) {
     const std::vector<db::Column>& columns = lines().columns();
-    auto refusalOf = [&columns](const char* name, const std::optional<std::string>& text) -> std::optional<std::string> {
-        if (!text) return std::nullopt;
+    auto refusalOf = [&columns](const char* name, const std::optional<db::Value>& value) -> std::optional<std::string> {
+        if (!value) return std::nullopt;
         for (const db::Column& column : columns)
-            if (db::sameName(column.name, name)) return db::valueRefusal(column, db::Value(*text));
+            if (db::sameName(column.name, name)) return db::valueRefusal(column, *value);
         return std::nullopt;
     };
-    for (const auto& [name, text] : {std::pair{"dokument", line.dokument}, std::pair{"opis", line.opis},
-                                     std::pair{"kontoid", std::optional<std::string>(line.kontoid)},
-                                     std::pair{"v1", line.v1}, std::pair{"v2", line.v2}, std::pair{"v3", line.v3}})
-        if (std::optional<std::string> refusal = refusalOf(name, text)) return refusal;
+    auto text = [](const std::optional<std::string>& value) -> std::optional<db::Value> {
+        if (!value) return std::nullopt;
+        return db::Value(*value);
+    };
+    for (const auto& [name, value] :
+         {std::pair{"dokument", text(line.dokument)}, std::pair{"opis", text(line.opis)},
+          std::pair{"kontoid", text(line.kontoid)}, std::pair{"v1", text(line.v1)}, std::pair{"v2", text(line.v2)},
+          std::pair{"v3", text(line.v3)}, std::pair{"duguje", std::optional(amountValue(line.duguje))},
+          std::pair{"potrazuje", std::optional(amountValue(line.potrazuje))}})
+        if (std::optional<std::string> refusal = refusalOf(name, value)) return refusal;
     return std::nullopt;
 }
 

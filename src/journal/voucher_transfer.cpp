@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "data/db/connection.h"
+#include "data/db/error.h"
 #include "data/db/retrying_transaction.h"
 #include "data/schema/creation.h"
+#include "util/amount_check.h"
 #include "util/amounts.h"
 #include "util/event_log.h"
 
@@ -109,13 +111,15 @@ TransferResult writeVoucherToBooks(db::Connection& connection, const VoucherCopi
             return {done ? TransferOutcome::Done : TransferOutcome::MissingSource, written};
         }
         if (working->owner != copies.books) return {TransferOutcome::OtherOwner, id};
+        // Taken from the lines: a total its column cannot hold would be stored clamped, and two clamped totals
+        // look balanced.
+        const db::ResultSet sums = connection.query("select ifnull(sum(duguje),0), ifnull(sum(potrazuje),0) from " +
+                                                    copies.work + ".konnal where nalogid=" + n);
+        const double ukdug = sums.at(0, 0).asDouble(), ukpot = sums.at(0, 1).asDouble();
+        for (const auto& [field, total] : {std::pair{"ukdug", ukdug}, std::pair{"ukpot", ukpot}})
+            if (std::optional<std::string> refusal = amountRefusal(field, total)) throw db::DbError(*refusal);
         connection.execute(recomputeTotalsSql(copies.work, n));
-        if (options.requireBalanced) {
-            const db::ResultSet totals =
-                connection.query("select ukdug, ukpot from " + copies.work + ".nalog where id=" + n);
-            if (!sameAmount(totals.at(0, 0).asDouble(), totals.at(0, 1).asDouble()))
-                return {TransferOutcome::Unbalanced, id};
-        }
+        if (options.requireBalanced && !sameAmount(ukdug, ukpot)) return {TransferOutcome::Unbalanced, id};
         if (working->isNew) {
             written = insertNewHeader(connection, copies, id);
         } else {

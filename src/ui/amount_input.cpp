@@ -7,13 +7,18 @@
 namespace tarvo::ui {
 namespace {
 
-// Digits, dots between them and one decimal comma; whether the whole reads as one figure is decided later.
-const QRegularExpression kAmountCharacters("[-+]?[0-9.]*(,[0-9]*)?");
+// Digits with a dot after any of them, then one decimal comma, as many of each as the column holds; whether
+// the whole reads as one figure is decided later.
+QRegularExpression amountCharacters(AmountColumn column) {
+    QString pattern = QStringLiteral("[-+]?(?:[0-9]\\.?){0,%1}").arg(column.digits - column.decimals);
+    if (column.decimals > 0) pattern += QStringLiteral("(?:,[0-9]{0,%1})?").arg(column.decimals);
+    return QRegularExpression(pattern);
+}
 
 }  // namespace
 
-void AmountInput::install(QLineEdit* edit) {
-    edit->setValidator(new QRegularExpressionValidator(kAmountCharacters, edit));
+void AmountInput::install(QLineEdit* edit, AmountColumn column) {
+    edit->setValidator(new QRegularExpressionValidator(amountCharacters(column), edit));
     edit->setAlignment(Qt::AlignRight);
     edit->installEventFilter(new AmountInput(edit));
 }

@@ -77,11 +77,14 @@ long long toCents(double amount) { return std::llround(roundTo(amount, 2) * 100.
 
 bool sameAmount(double a, double b) { return toCents(a) == toCents(b); }
 
-bool isZeroAmount(double amount) { return toCents(amount) == 0; }
-
 int amountSign(double amount) {
+    // A figure this large is nowhere near zero: its sign is its own, and its cents may overflow a long long.
+    constexpr double kWholeCentsLimit = 1e15;
+    if (!(std::fabs(amount) < kWholeCentsLimit)) return (amount > 0) - (amount < 0);
     const long long cents = toCents(amount);
     return cents > 0 ? 1 : (cents < 0 ? -1 : 0);
 }
+
+bool isZeroAmount(double amount) { return amountSign(amount) == 0; }
 
 }  // namespace tarvo

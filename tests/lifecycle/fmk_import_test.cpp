@@ -194,6 +194,52 @@ TEST_F(FmkImport, ADamagedOrMissingTableIsRefusedAndChangesNothing) {
     }
 }
 
+// The connection's lenient SQL mode would store an amount too large for its column as the column's limit.
+TEST_F(FmkImport, AnAmountItsColumnCannotHoldIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(run(copy(), true).ok()) << log;
+    const std::string fin = database("finansije");
+    auto snapshot = [&] {
+        std::vector<std::string> all = rows("select * from " + fin + ".nalog order by id");
+        const std::vector<std::string> lines = rows("select * from " + fin + ".konnal order by id");
+        all.insert(all.end(), lines.begin(), lines.end());
+        return all;
+    };
+    const std::vector<std::string> before = snapshot();
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* amount;   // the 17 characters of the first amount of 1500.00
+        const char* refusal;  // part of the message; nullptr: taken
+    };
+    const Case cases[] = {
+        {"line1e14", "FIN/KUM1/suban.DBF", "100000000000000.0", "\"konnal.duguje\" prima iznose od"},
+        {"line1e13", "FIN/KUM1/suban.DBF", "10000000000000.00", "a iznos je 10.000.000.000.000,00"},
+        {"negative", "FIN/KUM1/suban.DBF", "-10000000000000.0", "a iznos je -10.000.000.000.000,00"},
+        {"header", "FIN/KUM1/NALOG.DBF", "10000000000000.00", "\"nalog.ukdug\" prima iznose od"},
+        {"limit", "FIN/KUM1/suban.DBF", " 9999999999999.99", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path changed = copyOfPackage(c.name);
+        const fs::path file = changed / c.file;
+        std::string bytes = readFileToString(file);
+        const size_t at = bytes.find("1500.00");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at - 10, 17, c.amount);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const FmkImportResult result = run(changed, true);
+        if (!c.refusal) {
+            ASSERT_TRUE(result.ok()) << log;
+            EXPECT_EQ(value("select count(*) from " + fin + ".konnal where duguje=9999999999999.99"), "1");
+            continue;
+        }
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(log.find("GREŠKA PRI PREUZIMANJU"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
+        EXPECT_EQ(snapshot(), before) << log;
+    }
+}
+
 TEST_F(FmkImport, ARefreshThatWouldDeleteInTheOriginalStopsTheRunBeforeAnything) {
     const std::vector<std::string> files = {readFileToString(copy() / "FIN/KUM1/NALOG.DBF"),
                                             readFileToString(copy() / "SIF1/KONTO.DBF")};

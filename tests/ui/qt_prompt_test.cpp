@@ -61,6 +61,20 @@ TEST(AmountInput, TheKeypadDecimalKeyTypesAComma) {
     EXPECT_EQ(edit.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
+TEST(AmountInput, TakesNoMoreDigitsThanTheColumnHolds) {
+    QLineEdit edit;
+    tarvo::ui::AmountInput::install(&edit, {15, 2});
+    edit.show();
+    QTest::keyClicks(&edit, "9.999.999.999.999,999");
+    EXPECT_EQ(edit.text(), "9.999.999.999.999,99") << "a third decimal is not typed";
+    edit.clear();
+    QTest::keyClicks(&edit, "10.000.000.000.000");
+    EXPECT_EQ(edit.text(), "10.000.000.000.00") << "a fourteenth whole digit is not typed";
+    edit.clear();
+    QTest::keyClicks(&edit, "-1,5");
+    EXPECT_EQ(edit.text(), "-1,5");
+}
+
 // WCAG contrast ratio of two colours.
 double contrast(const QColor& a, const QColor& b) {
     auto luminance = [](const QColor& c) {

@@ -50,6 +50,9 @@ TEST(Amounts, ComparedAtWholeCents) {
     EXPECT_FALSE(isZeroAmount(0.005));
     EXPECT_EQ(amountSign(-0.004), 0);
     EXPECT_EQ(amountSign(-0.005), -1);
+    EXPECT_EQ(amountSign(1e20), 1) << "beyond whole cents in a long long";
+    EXPECT_EQ(amountSign(-1e20), -1);
+    EXPECT_FALSE(isZeroAmount(1e20));
     EXPECT_EQ(amountSign(0.01), 1);
 }
 

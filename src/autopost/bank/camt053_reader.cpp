@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "util/amount_check.h"
 #include "util/amounts.h"
 #include "util/strings.h"
 #include "util/utf8.h"
@@ -95,7 +96,11 @@ public:
             else valid = false;
         }
         if (!valid || !digits) fail(node, "neispravan iznos \"" + value + "\" u elementu " + std::string(localName(node)));
-        return roundTo(std::stod(value), 2);
+        // An amount is taken as written or refused: a third decimal would be rounded away unseen.
+        const double amount = std::stod(value);
+        if (hasMoreDecimals(amount, 2))
+            fail(node, "iznos \"" + value + "\" u elementu " + std::string(localName(node)) + " ima više od dvije decimale");
+        return roundTo(amount, 2);
     }
 
     // CRDT is money in, DBIT money out.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "util/amount_check.h"
 #include "util/amounts.h"
 #include "util/numbers.h"
 #include "util/strings.h"
@@ -122,6 +123,8 @@ std::optional<double> csvAmount(std::string_view raw, char decimal) {
     }
     if (!digitsOnly(whole)) return std::nullopt;
     const double value = std::stod(whole + (fraction.empty() ? "" : "." + fraction));
+    // A third decimal would be rounded away unseen: such an amount is refused, not altered.
+    if (hasMoreDecimals(value, 2)) return std::nullopt;
     return roundTo(negative ? -value : value, 2);
 }
 

@@ -7,6 +7,8 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/db/retrying_transaction.h"
+#include "data/schema/amount_columns.h"
+#include "util/amount_check.h"
 #include "util/amounts.h"
 #include "util/files.h"
 #include "util/numbers.h"
@@ -126,6 +128,24 @@ void refuseDuplicate(db::Connection& connection, const std::string& ex, long lon
                                earlier.at(0, 1).asString() + "): ništa nije uvezeno.");
 }
 
+// Before anything is written: the lenient SQL mode would store a figure its column cannot hold as the column's
+// limit or as 0.
+void refuseUnwritableAmounts(const BankStatement& s) {
+    auto check = [&s](std::string_view field, double value, std::size_t transaction) {
+        const AmountColumn column = definedAmountColumn(transaction ? "transakcija" : "izvod", field);
+        if (std::optional<std::string> refusal = amountRefusal(field, value, column))
+            throw StatementImportError("Izvod br. " + s.broj +
+                                       (transaction ? ", transakcija " + std::to_string(transaction) : std::string()) +
+                                       ": " + *refusal + " Ništa nije uvezeno.");
+    };
+    if (s.pocetnoStanje) check("pocetnostanje", *s.pocetnoStanje, 0);
+    if (s.krajnjeStanje) check("krajnjestanje", *s.krajnjeStanje, 0);
+    for (std::size_t i = 0; i < s.transakcije.size(); ++i) {
+        check("duguje", s.transakcije[i].duguje, i + 1);
+        check("potrazuje", s.transakcije[i].potrazuje, i + 1);
+    }
+}
+
 std::string nullableId(const std::optional<long long>& id) { return id ? std::to_string(*id) : "null"; }
 
 std::string optionalAmount(const std::optional<double>& value) { return value ? amount(*value) : "null"; }
@@ -155,6 +175,7 @@ ImportReport importStatements(db::Connection& connection, const ImportTarget& ta
         if (!s.racun.empty() && normalizedAccount(s.racun) != normalizedAccount(target.racun))
             throw StatementImportError("Izvod br. " + s.broj + " je za račun " + s.racun + ", a ne za račun " +
                                        target.racun + ": ništa nije uvezeno.");
+    for (const BankStatement& s : statements) refuseUnwritableAmounts(s);
     std::vector<std::string> prints;
     for (const BankStatement& s : statements) {
         prints.push_back(statementFingerprint(s, target.racun));

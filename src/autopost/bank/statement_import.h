@@ -52,7 +52,8 @@ public:
 // Stores the statements in `izvod` and `transakcija`, waiting for posting, each transaction mapped to an
 // account and a partner through `rjecnik_konta` and `rjecnik_partnera` of the company. All of them or none:
 // a statement imported before (the same bank id or the same content on the same account) refuses the whole
-// import. The company's account is added to `racunfirma` when it is new.
+// import, and so does an amount that its column cannot hold. The company's account is added to `racunfirma`
+// when it is new.
 ImportReport importStatements(db::Connection& connection, const ImportTarget& target,
                               const std::vector<BankStatement>& statements);
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 #include "data/db/bulk_loader.h"
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "data/db/retrying_transaction.h"
+#include "util/amounts.h"
 #include "util/collation.h"
 #include "util/utf8.h"
 
@@ -17,6 +19,17 @@ namespace {
 std::string_view withoutTrailingSpaces(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
+}
+
+// The server reports this many decimals for a floating-point column declared without them.
+constexpr unsigned kNotFixedDecimals = 31;
+
+// A number as the program writes it into SQL text; nothing for any other text.
+std::optional<double> numberOf(const std::string& text) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return number;
 }
 
 int compareValues(const Value& a, const Value& b, bool numeric) {
@@ -36,10 +49,27 @@ RecordGone::RecordGone()
     : DbError("Slog više ne postoji onakav kakav je prikazan: drugi korisnik ga je obrisao ili mu je promijenio "
               "ključ. Podaci su ponovo učitani.") {}
 
+std::optional<AmountColumn> amountColumnOf(const Column& column) {
+    if (column.type != TypeClass::Float || column.decimals >= kNotFixedDecimals || column.length < column.decimals)
+        return std::nullopt;
+    return AmountColumn{static_cast<int>(column.length), static_cast<int>(column.decimals)};
+}
+
+std::string amountLiteral(std::string_view field, double value, AmountColumn column) {
+    if (std::optional<std::string> refusal = amountRefusal(field, value, column)) throw DbError(*refusal);
+    return roundedDecimalText(value, column.decimals);
+}
+
 std::optional<std::string> valueRefusal(const Column& column, const Value& value) {
-    if (column.type != TypeClass::Text || value.isNull()) return std::nullopt;
+    if (value.isNull()) return std::nullopt;
     const std::string& text = value.asString();
     const std::string field = "Polje \"" + column.name + "\"";
+    if (const std::optional<AmountColumn> amount = amountColumnOf(column)) {
+        const std::optional<double> number = numberOf(text);
+        if (!number) return field + ": \"" + text + "\" nije broj.";
+        return amountRefusal(column.name, *number, *amount);
+    }
+    if (column.type != TypeClass::Text) return std::nullopt;
     size_t characters = 0;
     for (size_t pos = 0; pos < text.size(); ++characters) {
         const Utf8Char c = decodeUtf8(text, pos);
@@ -390,9 +420,12 @@ void Dataset::post() {
     if (state_ != State::Insert && state_ != State::Edit) return;
     const std::string table = quoteQualified(requireTable());
     const auto& columns = result_.columns();
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (changed_[i])
-            if (std::optional<std::string> refusal = valueRefusal(columns[i], buffer_[i])) throw DbError(*refusal);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!changed_[i]) continue;
+        if (std::optional<std::string> refusal = valueRefusal(columns[i], buffer_[i])) throw DbError(*refusal);
+        if (const std::optional<AmountColumn> amount = amountColumnOf(columns[i]); amount && !buffer_[i].isNull())
+            buffer_[i] = Value(roundedDecimalText(*numberOf(buffer_[i].asString()), amount->decimals));
+    }
     if (state_ == State::Insert) {
         std::string names, values;
         for (size_t i = 0; i < columns.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "data/db/error.h"
 #include "data/db/result_set.h"
+#include "util/amount_check.h"
 
 namespace tarvo::db {
 
@@ -84,7 +85,8 @@ public:
     void edit();
     void setField(std::string_view name, Value value);
     // Writes the insert or the changed columns of the edit; on failure the edit stays open and DbError is thrown.
-    // A value the column cannot hold is refused (valueRefusal) before anything is written. An edited record
+    // A value the column cannot hold is refused (valueRefusal) before anything is written; an amount is written
+    // rounded to its column's decimals, the way the program rounds, not the server's way. An edited record
     // that is no longer there as it was read throws RecordGone.
     void post();
     void cancel();
@@ -134,9 +136,18 @@ private:
     std::map<std::string, Lookup, std::less<>> lookups_;
 };
 
-// Why a value cannot be written into a text column, naming the field: longer than the column, or a character
-// outside the Basic Multilingual Plane (emoji), which the utf8 tables cannot hold. Nothing when it can.
+// Why a value cannot be written into a column, naming the field: a text longer than the column, or with a
+// character outside the Basic Multilingual Plane (emoji), which the utf8 tables cannot hold; for a number with
+// fixed decimals, a text that is no number or an amount the column cannot hold (amountRefusal). Nothing when
+// it can.
 std::optional<std::string> valueRefusal(const Column& column, const Value& value);
+
+// The range of a floating-point column declared with its decimals ("double(15,2)"); nothing for any other.
+std::optional<AmountColumn> amountColumnOf(const Column& column);
+
+// An amount as SQL text, rounded to the column's decimals, for the writers that build their own statements;
+// DbError with the refusal when the column cannot hold it.
+std::string amountLiteral(std::string_view field, double value, AmountColumn column = {});
 
 // Text equality as the server's default collation sees it.
 bool sameText(std::string_view a, std::string_view b);

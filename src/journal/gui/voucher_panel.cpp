@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/db/dataset.h"
+#include "data/schema/amount_columns.h"
 #include "journal/field_values.h"
 #include "journal/gui/cell_text.h"
 #include "journal/gui/lines_grid.h"
@@ -269,7 +270,7 @@ QWidget* VoucherPanel::buildLines() {
     duguje_ = newEdit(lineGroup_, "DBEdit14");
     potrazuje_ = newEdit(lineGroup_, "DBEdit15");
     for (QLineEdit* amount : {duguje_, potrazuje_}) {
-        ui::AmountInput::install(amount);
+        ui::AmountInput::install(amount, definedAmountColumn("konnal", amount == duguje_ ? "duguje" : "potrazuje"));
         amount->setMaximumWidth(140);
     }
     third->addWidget(labelled(lineGroup_, "duguje", duguje_));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "data/schema/amount_columns.h"
 #include "journal/field_values.h"
 #include "journal/gui/cell_text.h"
 #include "journal/gui/lines_grid.h"
@@ -16,7 +17,7 @@
 #include "journal/gui/tform8.h"
 #include "journal/gui/voucher_panel.h"
 #include "journal/voucher_entry.h"
-#include "util/amount_text.h"
+#include "util/amount_check.h"
 #include "util/user_prompt.h"
 
 namespace tarvo::journal {
@@ -194,7 +195,8 @@ void VoucherPanel::BitBtn2Click() {
 }
 
 bool VoucherPanel::amountReadable(QLineEdit* box) {
-    const TypedAmount amount = readTypedAmount(box->text().toStdString());
+    const char* field = box == duguje_ ? "duguje" : "potrazuje";
+    const TypedAmount amount = readAmountFor(field, box->text().toStdString(), definedAmountColumn("konnal", field));
     if (amount.error.empty()) return true;
     prompt_.message(amount.error);
     box->setFocus();

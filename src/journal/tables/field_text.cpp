@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "data/db/dataset.h"
+#include "util/amount_check.h"
 #include "util/amount_text.h"
 #include "util/dates.h"
 #include "util/strings.h"
@@ -72,7 +74,9 @@ std::optional<db::Value> valueFromInput(const db::Column& column, std::string_vi
             return db::Value(std::to_string(number));
         }
         case db::TypeClass::Float: {
-            const TypedAmount amount = readTypedAmount(text);
+            // A figure the column would store altered (a third decimal) or clamped is no value for it.
+            const std::optional<AmountColumn> range = db::amountColumnOf(column);
+            const TypedAmount amount = range ? readAmountFor(column.name, text, *range) : readTypedAmount(text);
             if (!amount.value) return std::nullopt;
             char digits[32];
             const auto written = std::to_chars(digits, digits + sizeof digits, *amount.value);

@@ -10,8 +10,9 @@
 #include "data/db/retrying_transaction.h"
 #include "lifecycle/fmkimport/fmk_params.h"
 #include "lifecycle/fmkimport/fmk_source.h"
+#include "util/amount_check.h"
+#include "util/amounts.h"
 #include "util/codepage.h"
-#include "util/numbers.h"
 #include "util/strings.h"
 #include "util/utf8.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr size_t kRowsPerInsert = 500;
 constexpr const char* kNalogOpis = "prenos FIN->Tarvo";
 
-std::string amount(double value) { return trimmed(formatFixed(2, 30, true, value)); }
 std::string dateValue(const std::optional<Date>& date) { return date ? sqlQuoted(formatIsoDate(*date)) : "NULL"; }
 
 // Codes and numbers as stored: no national letters are expected in them, so no 7-bit conversion applies.
@@ -32,17 +32,23 @@ std::string plain(const FmkTable& table, const DbfRecord& record, std::string_vi
     return trimmed(cp852ToUtf8(table.raw(record, field)));
 }
 
-// The rows one target table receives from one file, as SQL literals, checked against the columns' widths.
+// The rows one target table receives from one file, as SQL literals, checked against the columns' widths and
+// the amount columns' ranges.
 class TargetRows {
 public:
     TargetRows(FmkTableContext& context, std::string database, std::string table, std::vector<std::string> columns,
                bool explicitIds)
         : context_(context), table_(std::move(table)), qualified_(requireDatabaseName(database) + "." + table_),
           columns_(std::move(columns)), explicitIds_(explicitIds) {
-        const db::ResultSet widths = context.connection.query(
-            "select column_name,character_maximum_length from information_schema.columns where table_schema=" +
-            sqlQuoted(database) + " and table_name=" + sqlQuoted(table_) + " and character_maximum_length is not null");
-        for (const db::Row& row : widths.rows()) widths_[utf8Lower(row[0].asString())] = static_cast<size_t>(row[1].asInt());
+        const db::ResultSet limits = context.connection.query(
+            "select column_name,character_maximum_length,numeric_precision,numeric_scale from information_schema.columns"
+            " where table_schema=" + sqlQuoted(database) + " and table_name=" + sqlQuoted(table_) +
+            " and (character_maximum_length is not null or data_type in ('double','float') and numeric_scale is not null)");
+        for (const db::Row& row : limits.rows()) {
+            const std::string column = utf8Lower(row[0].asString());
+            if (!row[1].isNull()) widths_[column] = static_cast<size_t>(row[1].asInt());
+            else amounts_[column] = AmountColumn{static_cast<int>(row[2].asInt()), static_cast<int>(row[3].asInt())};
+        }
         if (explicitIds) columns_.insert(columns_.begin(), "id");
     }
 
@@ -68,6 +74,17 @@ public:
             source.fault(record, field, "\"" + value + "\" je duže od " + std::to_string(width->second) +
                                             " znakova (" + table_ + "." + column + ").");
         return sqlQuoted(value);
+    }
+
+    // An amount for `column`, rounded to its decimals; DbfError naming the record and field when the column cannot
+    // hold it (the lenient SQL mode would store its limit instead).
+    std::string amount(const FmkTable& source, const DbfRecord& record, std::string_view field, const std::string& column,
+                       double value) const {
+        const auto found = amounts_.find(column);
+        const AmountColumn range = found != amounts_.end() ? found->second : AmountColumn{};
+        if (std::optional<std::string> refusal = amountRefusal(table_ + "." + column, value, range))
+            source.fault(record, field, *refusal);
+        return roundedDecimalText(value, range.decimals);
     }
 
     void add(const std::vector<std::string>& values) {
@@ -99,6 +116,7 @@ private:
     std::string qualified_;
     std::vector<std::string> columns_;
     std::map<std::string, size_t> widths_;
+    std::map<std::string, AmountColumn> amounts_;
     bool explicitIds_;
     long long nextId_ = 0;
     std::vector<std::string> rows_;
@@ -241,8 +259,8 @@ void importArtikli(FmkTableContext& context, const fs::path& file, const std::st
                     artikal.text(source, record, "naz", "naziv", source.text(record, "naz")),
                     artikal.text(source, record, "jmj", "mjera", source.text(record, "jmj")),
                     artikal.text(source, record, "id", "kat_br", source.text(record, "id")),
-                    amount(source.number(record, "vpc")),
-                    amount(source.number(record, "mpc")),
+                    artikal.amount(source, record, "vpc", "cijenabp", source.number(record, "vpc")),
+                    artikal.amount(source, record, "mpc", "cijena", source.number(record, "mpc")),
                     plain(source, record, "idtarifa") == "N0" ? "3" : "1"};
                 artikal.add(values);
             } catch (const DbfError& error) {
@@ -309,8 +327,9 @@ void importVouchers(FmkTableContext& context, const fs::path& folder, const std:
                 const auto vnalid = maps.vrsteNaloga.find(vrsta);
                 nalog.add({std::to_string(vnalid != maps.vrsteNaloga.end() ? vnalid->second : 0),
                            nalog.text(*nalozi, record, "brnal", "oznaka", broj), sqlQuoted(kNalogOpis),
-                           dateValue(nalozi->date(record, "datnal")), amount(nalozi->number(record, "dugbhd")),
-                           amount(nalozi->number(record, "potbhd"))});
+                           dateValue(nalozi->date(record, "datnal")),
+                           nalog.amount(*nalozi, record, "dugbhd", "ukdug", nalozi->number(record, "dugbhd")),
+                           nalog.amount(*nalozi, record, "potbhd", "ukpot", nalozi->number(record, "potbhd"))});
             }
             bezNaloga = bezPartnera = 0;
             for (const DbfRecord& record : stavke->records()) {
@@ -327,7 +346,8 @@ void importVouchers(FmkTableContext& context, const fs::path& folder, const std:
                             konnal.text(*stavke, record, "opis", "opis", stavke->text(record, "opis")),
                             konnal.text(*stavke, record, "idkonto", "kontoid", plain(*stavke, record, "idkonto")),
                             std::to_string(partnerid != maps.partneri.end() ? partnerid->second : 0),
-                            amount(duguje ? iznos : 0), amount(duguje ? 0 : iznos),
+                            konnal.amount(*stavke, record, "iznosbhd", "duguje", duguje ? iznos : 0),
+                            konnal.amount(*stavke, record, "iznosbhd", "potrazuje", duguje ? 0 : iznos),
                             dateValue(stavke->date(record, "datdok")), "\"\""});
             }
         };

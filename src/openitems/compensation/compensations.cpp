@@ -1,7 +1,10 @@
 #include "openitems/compensation/compensations.h"
 
 #include "data/db/connection.h"
+#include "data/db/dataset.h"
 #include "data/db/retrying_transaction.h"
+#include "data/schema/amount_columns.h"
+#include "util/amount_check.h"
 #include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/balance_query.h"
@@ -138,6 +141,11 @@ long long Compensations::saveDocument(Lista lista, long long kid, Dokument dokum
         prompt_.message("Broj dokumenta može imati najviše " + std::to_string(kDokumentBrojLength) + " znakova!");
         return 0;
     }
+    if (std::optional<std::string> refusal =
+            amountRefusal("iznos", dokument.iznos, definedAmountColumn(tableOf(lista), "iznos"))) {
+        prompt_.message(*refusal);
+        return 0;
+    }
     dokument.kid = kid;
     const std::string table = names_.fin + "." + tableOf(lista);
     const std::string values = "kid=" + std::to_string(kid) + ", broj=\"" + escapeSqlString(dokument.broj) +
@@ -176,7 +184,9 @@ double Compensations::recomputeSaldo(long long kid) {
                                          ") ukduz,(select sum(iznos) from " + names_.fin + ".povjerilac where kid=" + id +
                                          ") ukpov) t1")
                                    .asDouble();
-        fin_.execute("update " + names_.fin + ".kompenzacija set saldo=" + roundedDecimalText(saldo, 2) +
+        // A balance its column cannot hold rolls back the change of the document.
+        fin_.execute("update " + names_.fin + ".kompenzacija set saldo=" +
+                     db::amountLiteral("saldo", saldo, definedAmountColumn("kompenzacija", "saldo")) +
                      " where id=" + id);
         return saldo;
     });
@@ -213,11 +223,17 @@ int Compensations::generisi(const Kompenzacija& k, MojaFirma mojaFirma) {
     const Lista partnerSide = partnerList(mojaFirma);
     const Lista ownSide = partnerSide == Lista::Duznik ? Lista::Povjerilac : Lista::Duznik;
     const auto copy = [&](const char* account, Lista lista, const char* amount) {
+        const std::string lines = " from " + names_.fin + ".konnal s where s.partnerid=" + std::to_string(partner) +
+                                  " and s.kontoid like \"" + account + "%\"";
+        // The documents' amounts have fewer digits than the books' lines; the server would clamp a larger one.
+        const double largest = fin_.scalar("select ifnull(max(abs(s." + std::string(amount) + ")),0)" + lines).asDouble();
+        if (std::optional<std::string> refusal =
+                amountRefusal("iznos", largest, definedAmountColumn(tableOf(lista), "iznos")))
+            throw db::DbError(*refusal);
         return fin_.execute("insert into " + names_.fin + "." + tableOf(lista) +
                             " (kid, broj, datum, valuta, iznos) select " + std::to_string(k.id) +
-                            ", ifnull(s.dokument,\"\"), s.datum, null, s." + amount + " from " + names_.fin +
-                            ".konnal s where s.partnerid=" + std::to_string(partner) + " and s.kontoid like \"" +
-                            account + "%\" order by s.datum, s.nalogid, s.rbr, s.id");
+                            ", ifnull(s.dokument,\"\"), s.datum, null, s." + amount + lines +
+                            " order by s.datum, s.nalogid, s.rbr, s.id");
     };
     return db::runTransaction(fin_, [&] {
         lockCompensation(fin_, names_.fin, k.id);

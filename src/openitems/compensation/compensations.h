@@ -69,7 +69,8 @@ public:
 
     std::vector<Dokument> documents(Lista lista, long long kid);
     // A new or edited document of compensation `kid` (its `kid` is set here), then the balance again.
-    // Returns the row's id; 0 (after a message) when the number is longer than its column.
+    // Returns the row's id; 0 (after a message) when the number is longer than its column or the amount does
+    // not fit its column.
     long long saveDocument(Lista lista, long long kid, Dokument dokument);
     void deleteDocument(Lista lista, long long kid, long long documentId);
     // Sum of `duznik` minus sum of `povjerilac`, stored in the compensation; returns it.
@@ -79,7 +80,8 @@ public:
     // message that no partner is chosen.
     std::vector<std::string> stanje(const Kompenzacija& k, MojaFirma mojaFirma);
     // GENERIŠI: the partner's lines of accounts 21* into its list (debit amounts) and of accounts 43*
-    // into the company's list (credit amounts). Returns the number of rows added.
+    // into the company's list (credit amounts). Returns the number of rows added; db::DbError, with nothing
+    // added, when a line's amount does not fit the documents' column.
     int generisi(const Kompenzacija& k, MojaFirma mojaFirma);
 
 private:

@@ -20,12 +20,14 @@
 
 #include "data/company_year/tdatamodule1.h"
 #include "data/db/error.h"
+#include "data/schema/amount_columns.h"
 #include "journal/gui/tfpretraga.h"
 #include "journal/search.h"
 #include "openitems/compensation/compensation_print.h"
 #include "reporting/core/company_reports.h"
 #include "reporting/core/my_rep.h"
 #include "ui/enter_as_tab.h"
+#include "util/amount_check.h"
 #include "util/amount_text.h"
 #include "util/dates.h"
 #include "util/user_prompt.h"
@@ -401,7 +403,8 @@ void TFKompenzacija::spremiRed(Lista lista, int row) {
         return;
     const auto datum = storedDate(text(1));
     const auto valuta = storedDate(text(2));
-    const TypedAmount iznos = readTypedAmount(text(3).toStdString());
+    const char* table = lista == Lista::Duznik ? "duznik" : "povjerilac";
+    const TypedAmount iznos = readAmountFor("iznos", text(3).toStdString(), definedAmountColumn(table, "iznos"));
     if (!datum || !valuta) {
         prompt_.message("Neispravan datum: upišite ga kao dd.mm.gggg!");
         return;

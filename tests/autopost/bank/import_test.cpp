@@ -139,6 +139,50 @@ TEST_F(BankImport, TruncatedAndMalformedFilesImportNothingAndSayWhy) {
     expectEmpty();
 }
 
+// The lenient SQL mode would store a figure its column cannot hold as the column's limit; the readers would
+// round a third decimal away.
+TEST_F(BankImport, AnAmountItsColumnCannotHoldImportsNothing) {
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string csv = readFileToString(bank.fixturePath("statement_15.csv"));
+    const std::string xml = readFileToString(bank.fixturePath("statement_15.xml"));
+    // Without its balances, so that only the amount itself is in question.
+    std::string unbalanced = xml;
+    while (unbalanced.find("<Bal>") != std::string::npos)
+        unbalanced.erase(unbalanced.find("<Bal>"), unbalanced.find("</Bal>") + 6 - unbalanced.find("<Bal>"));
+    const std::vector<std::pair<std::filesystem::path, std::string>> files{
+        {write(replaced(csv, "1.200,00", "10.000.000.000.000,00"), ".csv"),
+         "transakcija 1: Polje \"duguje\" prima iznose od -9.999.999.999.999,99 do 9.999.999.999.999,99, a iznos je "
+         "10.000.000.000.000,00."},
+        {write(replaced(csv, "1.200,00", "100000000000000000000"), ".csv"), "a iznos je 100.000.000.000.000.000.000,00"},
+        {write(replaced(csv, "12,30", "10000000000000,00"), ".csv"), "transakcija 3: Polje \"potrazuje\""},
+        {write(replaced(csv, "1.200,00", "0,005"), ".csv"), "neispravan iznos \"0,005\""},
+        {write(replaced(unbalanced, "1200.00", "100000000000000000000.00"), ".xml"),
+         "a iznos je 100.000.000.000.000.000.000,00"},
+        {write(replaced(unbalanced, "1200.00", "1200.005"), ".xml"), "iznos \"1200.005\" u elementu Amt ima više od dvije"},
+        {write(replaced(replaced(xml, "1000.00", "10000000000000.00"), "1538.20", "10000000000538.20"), ".xml"),
+         "Polje \"pocetnostanje\""},
+    };
+    for (const auto& [file, said] : files) {
+        try {
+            bank::importStatementFile(bank.connection, bank.target(), file, csvOptions());
+            ADD_FAILURE() << file << " was imported";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(said), std::string::npos) << file << ": " << error.what();
+        }
+    }
+    expectEmpty();
+
+    bank::ImportTarget named = bank.target();
+    named.banka = "Sparkasse Bank";
+    bank::importStatementFile(bank.connection, named, write(replaced(csv, "1.200,00", "9.999.999.999.999,99"), ".csv"),
+                              csvOptions());
+    EXPECT_EQ(bank.connection.scalar("select max(duguje) from transakcija").asString(), "9999999999999.99");
+}
+
 TEST_F(BankImport, AnotherAccountOrAnUnknownBankIsRefused) {
     bank::ImportTarget other = bank.target();
     other.racun = "BA391290079401028495";

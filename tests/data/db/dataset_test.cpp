@@ -132,6 +132,58 @@ TEST_F(DatasetTest, ValuesTheColumnCannotHoldAreRefusedNamingTheField) {
     }
 }
 
+// The connection's lenient SQL mode would store the column's limit, or 0, for what it cannot hold.
+TEST_F(DatasetTest, AmountsTheColumnCannotHoldAreRefusedNamingTheField) {
+    c.execute("create table stavka (id int auto_increment primary key, iznos double(15,2) not null default 0,"
+              " kolicina double(9,3), faktor double)");
+    auto d = db::Dataset::table(c, "stavka");
+    d.open();
+    struct Case {
+        std::string field;
+        std::string value;
+        std::string stored;   // as the server gives it back; empty: refused
+        std::string refusal;  // part of the message
+    };
+    const Case cases[] = {
+        {"iznos", "9999999999999.99", "9999999999999.99", ""},
+        {"iznos", "-9999999999999.99", "-9999999999999.99", ""},
+        {"iznos", "10000000000000", "", "Polje \"iznos\" prima iznose od -9.999.999.999.999,99 do 9.999.999.999.999,99"},
+        {"iznos", "-1e13", "", "a iznos je -10.000.000.000.000,00"},
+        {"iznos", "1e20", "", "a iznos je 100.000.000.000.000.000.000,00"},
+        {"iznos", "nan", "", "Polje \"iznos\": vrijednost \"nan\" nije broj"},
+        {"iznos", "inf", "", "\"inf\" nije konačan broj"},
+        {"iznos", "-inf", "", "\"-inf\" nije konačan broj"},
+        {"iznos", "12,50", "", "Polje \"iznos\": \"12,50\" nije broj"},
+        {"iznos", "1.005", "1.01", ""},
+        {"iznos", "2.675", "2.68", ""},
+        {"iznos", "9999999999999.994", "9999999999999.99", ""},
+        {"kolicina", "999999.9995", "", "Polje \"kolicina\" prima iznose od -999.999,999 do 999.999,999"},
+        {"kolicina", "1.0005", "1.001", ""},
+        {"faktor", "1e300", "1e300", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.field + " = " + k.value);
+        c.execute("delete from stavka");
+        d.refresh();
+        d.insert();
+        d.setField(k.field, db::Value(k.value));
+        if (k.refusal.empty()) {
+            ASSERT_NO_THROW(d.post());
+            EXPECT_EQ(c.scalar("select " + k.field + " from stavka").asString(), k.stored);
+            continue;
+        }
+        try {
+            d.post();
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& error) {
+            EXPECT_NE(std::string(error.what()).find(k.refusal), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(d.state(), db::Dataset::State::Insert) << "the record stays in editing";
+        d.cancel();
+        EXPECT_EQ(c.scalar("select count(*) from stavka").asInt(), 0) << "nothing is written";
+    }
+}
+
 TEST_F(DatasetTest, InsertReadsBackIdAndDefaults) {
     auto d = db::Dataset::table(c, "konnal");
     d.setIndexFields("nalogid;rbr");

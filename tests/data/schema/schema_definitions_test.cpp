@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
+#include <tuple>
 
 #include "data/catalogue/firma.h"
 #include "data/db/error.h"
+#include "data/schema/amount_columns.h"
 #include "data/schema/table_definitions.h"
 #include "data/schema/table_sets.h"
 #include "test_server.h"
@@ -183,6 +186,19 @@ TEST(TableDefinitions, RenameAndCopyByReplacingTheName) {
     connection.execute(copy + " select * from konto");
     EXPECT_EQ(connection.scalar("select group_concat(naziv order by id) from konto_kopija").asString(),
               "Žiro račun,Dobavljači");
+}
+
+TEST(AmountColumns, RangesAreThoseTheTablesDeclare) {
+    const std::tuple<const char*, const char*, AmountColumn> cases[] = {
+        {"konnal", "duguje", {15, 2}},          {"nalog", "ukpot", {15, 2}},
+        {"osnovnosredstvo", "amortizacija", {12, 2}}, {"kompenzacija", "saldo", {12, 2}},
+        {"izvod", "pocetnostanje", {15, 2}},    {"transakcija", "potrazuje", {15, 2}},
+        {"partner", "popust", {6, 2}},          {"rjecnik_konta", "procenat1", {7, 2}},
+    };
+    for (const auto& [table, column, range] : cases) EXPECT_EQ(definedAmountColumn(table, column), range) << table;
+    EXPECT_THROW(definedAmountColumn("konnal", "opis"), std::logic_error);
+    EXPECT_THROW(definedAmountColumn("konnal", "dug"), std::logic_error) << "a prefix of a column is none";
+    EXPECT_THROW(definedAmountColumn("nema", "duguje"), std::logic_error);
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ TEST(FieldText, ShowsAndReadsValuesTheWayTheScreenWritesThem) {
     EXPECT_FALSE(valueFromInput(whole, "7a"));
     EXPECT_EQ(valueFromInput(amount, "1.234,5"), db::Value("1234.5")) << "dots group thousands";
     EXPECT_FALSE(valueFromInput(amount, "12.50")) << "a decimal dot is refused, never misread";
+    EXPECT_FALSE(valueFromInput(amount, "10.000,00")) << "more than a double(6,2) holds";
+    EXPECT_FALSE(valueFromInput(amount, "1,235")) << "a third decimal would be rounded away";
+    EXPECT_EQ(valueFromInput(required, "1,235"), db::Value("1.235"));
     EXPECT_FALSE(valueFromInput(day, "31.02.2024"));
 }
 

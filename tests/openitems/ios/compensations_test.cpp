@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 #include <regex>
 
 #include "open_items_fixture.h"
@@ -80,6 +81,26 @@ TEST_F(Kompenzacije, SaldoFollowsEverySaveAndDeleteOfADocument) {
     EXPECT_NEAR(c.read(k.id)->saldo, 5.5, 0.001);
     EXPECT_EQ(compensation::saldoUSlovima(-20), "dvadeset KM");
     EXPECT_EQ(compensation::saldoUSlovima(0.001), "nula KM");
+}
+
+// The documents' amounts are double(12,2), the books' lines double(15,2); the lenient SQL mode would clamp.
+TEST_F(Kompenzacije, AnAmountItsColumnCannotHoldIsRefused) {
+    Compensations c = register_();
+    const Kompenzacija k = withAlfa(c);
+    for (const double iznos : {1e10, -1e10, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(iznos);
+        company.prompt.messages.clear();
+        EXPECT_EQ(c.saveDocument(Lista::Duznik, k.id, {0, 0, "D-1", "", "", iznos}), 0);
+        ASSERT_EQ(company.prompt.messages.size(), 1u);
+        EXPECT_NE(company.prompt.messages[0].find("Polje \"iznos\""), std::string::npos) << company.prompt.messages[0];
+    }
+    EXPECT_EQ(rowsOf("duznik", k.id), 0);
+    EXPECT_NE(c.saveDocument(Lista::Duznik, k.id, {0, 0, "D-2", "", "", 9999999999.99}), 0);
+
+    line(kAlfa, "2110", 1e11, 0, "F-3");
+    EXPECT_THROW(c.generisi(k, MojaFirma::Povjerilac), db::DbError);
+    EXPECT_EQ(rowsOf("duznik", k.id), 1) << "nothing is generated";
+    EXPECT_NEAR(c.read(k.id)->saldo, 9999999999.99, 0.001);
 }
 
 TEST_F(Kompenzacije, SurvivesReopenAndDeletesWithNothingLeftBehind) {
