@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "child_process.h"
 #include "data/schema/creation.h"
 #include "data/schema/table_definitions.h"
 
@@ -98,12 +99,6 @@ pid_t spawn(int gate, const std::function<int()>& body) {
     _exit(failures > 100 ? 100 : failures);
 }
 
-int exitStatus(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::vector<int> runAtOnce(size_t count, const std::function<int(size_t)>& body) {
     int gate[2];
     if (pipe(gate) != 0) return std::vector<int>(count, -1);
@@ -115,7 +110,7 @@ std::vector<int> runAtOnce(size_t count, const std::function<int(size_t)>& body)
     close(gate[0]);
     close(gate[1]);
     std::vector<int> failures;
-    for (pid_t child : children) failures.push_back(exitStatus(child));
+    for (pid_t child : children) failures.push_back(waitForExit(child));
     return released ? failures : std::vector<int>(count, -1);
 }
 

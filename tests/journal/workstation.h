@@ -47,9 +47,8 @@ struct Workstation {
 };
 
 // A child process that waits at the gate (a pipe's read end), runs `body` and exits with the number of
-// failures it counted.
+// failures it counted (test::waitForExit reads it).
 pid_t spawn(int gate, const std::function<int()>& body);
-int exitStatus(pid_t child);
 // `body(0)` … `body(count - 1)` in child processes released at the same moment: the failures each counted
 // (-1 when it did not end normally).
 std::vector<int> runAtOnce(size_t count, const std::function<int(size_t)>& body);

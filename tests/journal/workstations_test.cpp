@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "child_process.h"
 #include "data/schema/table_definitions.h"
 #include "test_server.h"
 #include "workstation.h"
@@ -16,7 +17,7 @@ using namespace tarvo;
 
 namespace {
 
-using test::exitStatus;
+using test::waitForExit;
 using test::spawn;
 
 // A workstation on the test server.
@@ -64,7 +65,7 @@ TEST_F(Workstations, CompanyYearsNeverTouchEachOthersVouchers) {
         return id == 1 ? 0 : 1;
     });
     ASSERT_EQ(write(gate[1], "g", 1), 1);
-    ASSERT_EQ(exitStatus(other), 0) << "company 2's first voucher takes id 1";
+    ASSERT_EQ(waitForExit(other), 0) << "company 2's first voucher takes id 1";
 
     Workstation company1(work.name(), pr.name(), books1.name());
     company1.entry->header().refresh();

@@ -2,9 +2,7 @@
 // first parameters and details; it opens in the program and takes a posted voucher.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +19,7 @@
 #include "lifecycle/company/nova_firma.h"
 #include "lifecycle/company/popuna_firme.h"
 #include "shell/startup/session.h"
+#include "child_process.h"
 #include "test_catalogue.h"
 #include "util/dates.h"
 
@@ -108,26 +107,10 @@ TEST_F(NewCompany, AKilledRunLeavesNothingHalfMadeAndTheRerunIsWhole) {
     const std::string port = std::to_string(test::serverParams().port);
     const std::string year = std::to_string(kYear);
     auto start = [&](const std::string& naziv) {
-        const std::vector<std::string> args = {TARVO_ADMIN, "company", "new", "--name", naziv, "--year", year,
-                                               "--port", port, "--ex", catalogue.names.ex};
-        const pid_t child = fork();
-        if (child == 0) {
-            std::vector<char*> argv;
-            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return child;
+        return test::startQuietly({TARVO_ADMIN, "company", "new", "--name", naziv, "--year", year, "--port", port,
+                                   "--ex", catalogue.names.ex});
     };
-    auto finish = [](pid_t child) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    const auto finish = test::waitForExit;
     db::Connection& c = catalogue.connection();
     const std::string ex = catalogue.names.ex;
     const int firstId = static_cast<int>(c.scalar("select auto_increment from information_schema.tables where "

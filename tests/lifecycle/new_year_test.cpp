@@ -2,9 +2,7 @@
 // one voucher, a second run refused, and failures that leave the catalogue as it was.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "archive_fixture.h"
+#include "child_process.h"
 #include "data/catalogue/identifiers.h"
 #include "lifecycle/newyear/nova_godina.h"
 
@@ -168,25 +167,8 @@ TEST(NewYear, ARunKilledAtAnyMomentIsFinishedByTheRerun) {
     const std::string fid = std::to_string(f.firma.id);
     const std::vector<std::string> args = {TARVO_ADMIN, "year", "open", "--company", fid, "--year", "2025",
                                            "--port", std::to_string(test::serverParams().port), "--ex", ex};
-    auto start = [&args] {
-        const pid_t child = fork();
-        if (child == 0) {
-            std::vector<char*> argv;
-            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return child;
-    };
-    auto finish = [](pid_t child) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    auto start = [&args] { return test::startQuietly(args); };
+    const auto finish = test::waitForExit;
     const std::string newFin = nextYearName(f, "finansije");
     // The year as it stands: its catalogue rows, its master data and its opening voucher's lines.
     auto yearAsItStands = [&] {
