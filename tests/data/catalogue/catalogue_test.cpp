@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "data/catalogue/dm_firma.h"
+#include "data/catalogue/server_setup.h"
 #include "test_catalogue.h"
 #include "data/db/error.h"
 #include "data/server/private_server.h"
 #include "test_server.h"
+#include "util/event_log.h"
 
 using namespace tarvo;
 
@@ -48,6 +53,8 @@ TEST(Catalogue, SaysSoWhenNoServerAnswers) {
 TEST(Catalogue, FindsRegisteredDatabases) {
     test::TestCatalogue catalogue;
     ASSERT_TRUE(catalogue.connected);
+    // A catalogue from before its key of company, year and role may hold twins: the lowest id is read.
+    catalogue.connection().execute("alter table " + catalogue.names.ex + ".baza drop key tarvo_firma_godina_uloga");
     registerRow(catalogue, "finansije_7_2021", 2, 7, 2021, "tekuca");
     registerRow(catalogue, "prodaja_7_2021", 1, 7, 2021, "tekuca");
     registerRow(catalogue, "prodaja_7_2021b", 1, 7, 2021, "tekuca");
@@ -70,6 +77,14 @@ TEST(Catalogue, FindsRegisteredDatabases) {
     EXPECT_EQ(catalogue.dm.izBaza(7, 3, 2021), "") << "a stored name that is not valid never reaches SQL";
     ASSERT_EQ(catalogue.prompt.messages.size(), 1u);
     EXPECT_EQ(catalogue.prompt.messages[0], "Neispravan naziv baze podataka: \"bad;name\"");
+
+    // The next start cannot add the key: the twins stay as they are and go to the log, the start goes on.
+    EXPECT_TRUE(prepareServer(catalogue.dm).ok());
+    std::ifstream log(eventLogPath());
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Katalog " + catalogue.names.ex + " ima više baza iste firme, godine i uloge"),
+              std::string::npos);
+    EXPECT_NE(logged.find("firma 7, godina 2021, uloga 1: "), std::string::npos);
 }
 
 TEST(Catalogue, RegistersAndRenamesOnlyWhenTheUserAgrees) {

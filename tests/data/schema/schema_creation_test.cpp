@@ -39,9 +39,11 @@ std::vector<std::string> sortedNames(std::span<const TableSetEntry> entries) {
 }
 
 // The catalogue's own tables and the bank-statement tables created with it.
+// The catalogue's tables, the bank tables, and our own marks of new companies being made.
 std::vector<std::string> catalogueTables() {
     std::vector<std::string> names = sortedNames(catalogueTableSet());
     for (const TableDefinition& bank : bankStatementTableDefinitions()) names.emplace_back(bank.name);
+    names.emplace_back("tarvo_nova_firma");
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -203,7 +205,8 @@ TEST(Creation, PreparesAFreshServerAndACompanyYearWithoutOneError) {
     CreationReport prepared = prepareServer(catalogue.dm);
     EXPECT_TRUE(prepared.ok()) << prepared.message();
     EXPECT_EQ(tablesOf(connection, catalogue.names.ex), catalogueTables());
-    EXPECT_EQ(tablesOf(connection, catalogue.names.work), (std::vector<std::string>{"konnal", "nalog"}));
+    EXPECT_EQ(tablesOf(connection, catalogue.names.work),
+              (std::vector<std::string>{"konnal", "nalog", "tarvo_nalog_id"}));
     EXPECT_EQ(connection.scalar("select group_concat(id, naziv order by id) from " + catalogue.names.ex + ".vbaze")
                   .asString(),
               "1prodaja,2finansije,3materijal,4opl");
@@ -252,7 +255,7 @@ TEST(Creation, ASecondRunChangesNothing) {
                                              "finansije" + suffix, "materijal" + suffix, "opl" + suffix};
     connection.execute("insert into finansije" + suffix + ".nalog (vnalid, oznaka) values (2, '1')");
     const auto before = snapshot(connection, databases);
-    EXPECT_EQ(before.size(), 14u + 2u + 27u + 15u + 5u + 12u);
+    EXPECT_EQ(before.size(), 15u + 3u + 27u + 15u + 5u + 12u);
 
     EXPECT_TRUE(prepareServer(catalogue.dm).ok());
     EXPECT_TRUE(registerCompanyYear(catalogue.dm, fid, "Kelma", 2022).ok());
@@ -312,6 +315,8 @@ TEST(Creation, ReportsWhatFailedAndGoesOn) {
     const std::string id = std::to_string(test::uniqueCompanyId());
     const std::string fin = "finansije_" + id + "_2025";
     const std::string pr = "prodaja_" + id + "_2025";
+    // A catalogue from before its key of company, year and role, holding a twin with a bad name.
+    connection.execute("alter table " + catalogue.names.ex + ".baza drop key tarvo_firma_godina_uloga");
     connection.execute("insert into " + catalogue.names.ex + ".baza(naziv,vbid,fid,godina,status) values "
                        "('bad-name;x', 2, " + id + ", 2025, 'tekuca'), ('" + fin + "', 2, " + id + ", 2025, 'tekuca'), "
                        "('" + pr + "', 1, " + id + ", 2025, 'tekuca')");
