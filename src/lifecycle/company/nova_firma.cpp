@@ -101,16 +101,13 @@ PotvrdaRezultat potvrdiFirmu(TDM_firma& catalogue, const PotvrdaFirme& firma) {
                                     std::to_string(firma.godina));
         return rezultat;
     }
-    const std::string suffix = "_" + std::to_string(firma.id) + "_" + std::to_string(firma.godina);
     std::string pr;
     try {
-        const db::ResultSet roles = connection.query("select id,naziv from " + ex + ".vbaze order by id");
-        if (roles.empty()) rezultat.failures.push_back("Tabela vbaze nema uloga baza podataka.");
-        for (const db::Row& role : roles.rows()) {
-            const int vbid = static_cast<int>(role[0].asInt());
-            const std::string name = utf8Lower(trimmed(role[1].asString())) + suffix;
-            const bool registered = catalogue.uBaze(firma.id, vbid, "tekuca", name, firma.godina);
-            if (vbid == 1) pr = registered ? name : catalogue.izBaza(firma.id, vbid, firma.godina);
+        const std::vector<RoleDatabase> databases = companyDatabases(connection, ex, firma.id, firma.godina);
+        if (databases.empty()) rezultat.failures.push_back("Tabela vbaze nema uloga baza podataka.");
+        for (const RoleDatabase& database : databases) {
+            const bool registered = catalogue.uBaze(firma.id, database.vbid, "tekuca", database.name, firma.godina);
+            if (database.vbid == 1) pr = registered ? database.name : catalogue.izBaza(firma.id, 1, firma.godina);
         }
     } catch (const db::DbError& error) {
         rezultat.failures.push_back(error.serverMessage());
