@@ -3,6 +3,7 @@
 #include "data/catalogue/credentials.h"
 #include "data/catalogue/identifiers.h"
 #include "data/catalogue/roles.h"
+#include "data/db/causal_reads.h"
 #include "data/db/error.h"
 
 namespace tarvo {
@@ -31,6 +32,8 @@ bool TDM_firma::connect(db::Connection& connection) {
     params.database.clear();
     try {
         connection.open(params);
+        // A program started on one node must find the companies and years another node made a moment ago.
+        db::makeReadsCausal(connection);
         if (databaseExists(connection, names_.ex)) connection.selectDatabase(names_.ex);
         return true;
     } catch (const db::DbError&) {

@@ -10,14 +10,17 @@ constexpr unsigned kUnknownSystemVariable = 1193;
 
 }  // namespace
 
-CausalReads::CausalReads(Connection& connection) : connection_(connection) {
+bool makeReadsCausal(Connection& connection) {
     try {
-        connection_.execute("set session wsrep_sync_wait=1");
-        set_ = true;
+        connection.execute("set session wsrep_sync_wait=1");
+        return true;
     } catch (const DbError& error) {
         if (error.code() != kUnknownSystemVariable) throw;
+        return false;
     }
 }
+
+CausalReads::CausalReads(Connection& connection) : connection_(connection), set_(makeReadsCausal(connection)) {}
 
 CausalReads::~CausalReads() {
     if (!set_ || connection_.keepsCausalReads()) return;

@@ -7,6 +7,9 @@ namespace tarvo::db {
 
 class Connection;
 
+// Makes every later read of the session causal; false where the server knows no such setting.
+bool makeReadsCausal(Connection& connection);
+
 class CausalReads {
 public:
     explicit CausalReads(Connection& connection);
