@@ -217,7 +217,8 @@ TEST(NewYear, ARunKilledAtAnyMomentIsFinishedByTheRerun) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<long>(0, wholeMs)(random)));
         ::kill(child, SIGKILL);
         finish(child);
-        EXPECT_EQ(finish(start()), 0) << "the rerun ends the year";
+        const test::Finished rerun = test::runToEnd(args);
+        EXPECT_EQ(rerun.exit, 0) << "the rerun ends the year: " << rerun.output;
         EXPECT_EQ(yearAsItStands(), whole);
     }
 }

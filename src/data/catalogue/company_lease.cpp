@@ -1,5 +1,7 @@
 #include "data/catalogue/company_lease.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "data/catalogue/identifiers.h"
@@ -16,6 +18,21 @@ constexpr int kAbandonedAfterMinutes = 10;
 
 // The server a connection works on, as the lease row names it: node names repeat on one machine.
 constexpr const char* kServerSql = "concat(@@hostname,':',@@port)";
+
+// The server notices a killed program's session a moment after the program died, and a run killed just
+// before it gave the lease back is often rerun at once: its session is given that moment to end.
+constexpr auto kSessionEndWait = std::chrono::seconds(3);
+constexpr auto kSessionPoll = std::chrono::milliseconds(100);
+
+bool sessionEnds(db::Connection& connection, const std::string& id) {
+    const auto deadline = std::chrono::steady_clock::now() + kSessionEndWait;
+    for (;;) {
+        if (connection.scalar("select count(*) from information_schema.processlist where id=" + id).asInt() == 0)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kSessionPoll);
+    }
+}
 
 }  // namespace
 
@@ -53,9 +70,7 @@ std::optional<CompanyLease> CompanyLease::take(const db::ConnectionParams& serve
         if (holder.empty()) continue;
         const std::string veza = holder.at(0, 1).asString();
         const bool here = holder.at(0, 2).asInt() == 1;
-        const bool gone = here ? connection.scalar("select count(*) from information_schema.processlist where id=" +
-                                                   veza).asInt() == 0
-                               : holder.at(0, 3).asInt() == 1;
+        const bool gone = here ? sessionEnds(connection, veza) : holder.at(0, 3).asInt() == 1;
         if (!gone) {
             if (heldFor) *heldFor = static_cast<CompanyWork>(holder.at(0, 0).asInt());
             return std::nullopt;
