@@ -1,6 +1,11 @@
 // The fixed-asset window over the demo company: menus, registering an asset, the depreciation run,
 // a change typed in its panel, and deleting an asset with its changes.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +71,41 @@ protected:
     std::unique_ptr<FixedAssetTables> tables;
     std::unique_ptr<TFormAzOsnovnaSredstva> window;
 };
+
+// A report printed from the window opens in a stand-in viewer that only says it started.
+class StandInViewer {
+public:
+    StandInViewer() : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "xdg-open") << "#!/bin/sh\nexit 0\n";
+        std::filesystem::permissions(folder_ / "xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", folder_.c_str(), 1);
+    }
+    ~StandInViewer() {
+        setenv("PATH", saved_.c_str(), 1);
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::string saved_;
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("tarvo-viewer-" + std::to_string(getpid()));
+};
+
+// Each report prints from its menu, the first one as the window's first action.
+TEST_F(AssetWindow, EveryReportPrintsFromItsMenu) {
+    const StandInViewer viewer;
+    QMenu* reports = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->text() == QString::fromUtf8("Izvještaji/obrasci")) reports = action->menu();
+    ASSERT_NE(reports, nullptr);
+    for (QAction* item : reports->actions()) {
+        std::filesystem::remove(TMyRep::previewFile());
+        item->trigger();
+        EXPECT_TRUE(std::filesystem::exists(TMyRep::previewFile())) << item->text().toStdString();
+    }
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+}
 
 TEST_F(AssetWindow, MenusAndCalculationDates) {
     EXPECT_EQ(menuTexts(QString::fromUtf8("Obračun")),

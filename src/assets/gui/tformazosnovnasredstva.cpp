@@ -329,11 +329,10 @@ void TFormAzOsnovnaSredstva::Prenosizprethodnegodine1Click() {
     reopenTables();
 }
 
+// The same run as every other report: loading it and writing its PDF mark the engine busy themselves.
 void TFormAzOsnovnaSredstva::printReport(const char* number) {
     TMyRep& rep = context_.reports;
-    if (!rep.beginRun()) return;
     if (pripremiIzvjestajOS(rep, tables_.data(), number, amDatum())) rep.doMyPdf(false, 0);
-    rep.endRun();
 }
 
 void TFormAzOsnovnaSredstva::popisnaLista() { printReport(kPopisnaLista); }
