@@ -6,6 +6,7 @@
 #include "data/db/retrying_transaction.h"
 #include "data/schema/creation.h"
 #include "journal/dataset_reload.h"
+#include "journal/failover_recovery.h"
 #include "journal/field_values.h"
 #include "journal/voucher_numbers.h"
 #include "journal/working_database.h"
@@ -189,20 +190,28 @@ EntryResult VoucherEntry::refusal(const std::string& text) {
 // a program without the counter put into the working copy under that id makes the insert fail on the key;
 // the next id is free of it, since the counter never goes below the highest id there.
 void VoucherEntry::saveHeader() {
-    if (header().state() != db::Dataset::State::Insert || !header().field("id").isNull()) {
-        header().post();
-        return;
+    const bool newHeader = header().state() == db::Dataset::State::Insert && header().field("id").isNull();
+    if (newHeader) {
+        header().setField(kWorkingOwnerColumn, db::Value(books_.fin));
+        header().setField(kWorkingNewColumn, integerValue(1));
+        header().setField(kWorkingAutomaticColumn, integerValue(automaticVoucher_ ? 1 : 0));
     }
-    header().setField(kWorkingOwnerColumn, db::Value(books_.fin));
-    header().setField(kWorkingNewColumn, integerValue(1));
-    header().setField(kWorkingAutomaticColumn, integerValue(automaticVoucher_ ? 1 : 0));
     for (;;) {
-        header().setField("id", integerValue(nextVoucherId(fin_, copies())));
+        if (newHeader) header().setField("id", integerValue(nextVoucherId(fin_, copies())));
         try {
             header().post();
             return;
         } catch (const db::DbError& error) {
-            if (error.code() != db::kDuplicateKeyError && error.code() != db::kDeadlockError) throw;
+            db::Connection& connection = working_.MyConnection1();
+            if (cutByFailover(error, connection)) {
+                // The id is this workstation's alone: a header under it is the one just sent.
+                finishPostCutByFailover(header(), connection,
+                                        "select count(*) from " + working_.databaseName() +
+                                            ".nalog where id='" + connection.escape(headerValue("id").asString()) + "'",
+                                        "id");
+                return;
+            }
+            if (!newHeader || (error.code() != db::kDuplicateKeyError && error.code() != db::kDeadlockError)) throw;
         }
     }
 }

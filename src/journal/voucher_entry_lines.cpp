@@ -4,6 +4,7 @@
 #include "data/db/retrying_transaction.h"
 #include "journal/balance_control.h"
 #include "journal/dataset_reload.h"
+#include "journal/failover_recovery.h"
 #include "journal/field_values.h"
 #include "journal/voucher_entry.h"
 #include "journal/voucher_numbers.h"
@@ -86,7 +87,21 @@ EntryResult VoucherEntry::confirmLine(bool recomputeTotals) {
         if (!recomputeTotals)
             working_.addToTotals(*voucherId_, lineValue("duguje").asDouble(), lineValue("potrazuje").asDouble());
     } catch (const db::DbError& error) {
-        return failure(error.what());
+        db::Connection& connection = working_.MyConnection1();
+        if (!cutByFailover(error, connection)) return failure(error.what());
+        try {
+            // The line's number is new in the voucher: with its account it tells whether the line was written.
+            finishPostCutByFailover(lines(), connection,
+                                    "select count(*) from " + working_.databaseName() + ".konnal where nalogid=" +
+                                        std::to_string(*voucherId_) + " and rbr='" +
+                                        connection.escape(lineValue("rbr").asString()) + "' and kontoid='" +
+                                        connection.escape(lineValue("kontoid").asString()) + "'",
+                                    "rbr");
+        } catch (const db::DbError& again) {
+            return failure(again.what());
+        }
+        // Whichever statement was cut, the totals are taken from the lines as they now stand.
+        recomputeTotals = true;
     }
     if (recomputeTotals) RekalkUkupno();
     else refreshHeader();

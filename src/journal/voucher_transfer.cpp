@@ -6,6 +6,7 @@
 #include "data/db/error.h"
 #include "data/db/retrying_transaction.h"
 #include "data/schema/creation.h"
+#include "journal/failover_recovery.h"
 #include "util/amount_check.h"
 #include "util/amounts.h"
 #include "util/event_log.h"
@@ -174,12 +175,23 @@ long long nextVoucherId(db::Connection& connection, const VoucherCopies& copies)
     const std::string take = "update " + counter + " set zadnji=last_insert_id(greatest(zadnji, ifnull((select max(id) from " +
                              copies.books + ".nalog),0), ifnull((select max(id) from " + copies.work +
                              ".nalog),0))+1) where id=1";
-    // Every node and workstation updates the one row, so the server hands each of them an id of its own.
-    if (db::runStatement(connection, take, kIdAttempts) == 0) {
-        db::runStatement(connection, "insert ignore into " + counter + " (id, zadnji) values (1, 0)", kIdAttempts);
-        db::runStatement(connection, take, kIdAttempts);
+    // A failover at most once: an id taken on the server that went away is simply never used, and a new
+    // session that took none yet reads 0.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            // Every node and workstation updates the one row, so the server hands each of them an id of its own.
+            if (db::runStatement(connection, take, kIdAttempts) == 0) {
+                db::runStatement(connection, "insert ignore into " + counter + " (id, zadnji) values (1, 0)",
+                                 kIdAttempts);
+                db::runStatement(connection, take, kIdAttempts);
+            }
+            const long long id = connection.scalar("select last_insert_id()").asInt();
+            if (id > 0) return id;
+            if (attempt > 0) throw db::DbError("Server nije dodijelio novi id naloga.");
+        } catch (const db::DbError& error) {
+            if (!cutByFailover(error, connection) || attempt > 0) throw;
+        }
     }
-    return connection.scalar("select last_insert_id()").asInt();
 }
 
 }  // namespace tarvo

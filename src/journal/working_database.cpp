@@ -3,6 +3,7 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/error.h"
 #include "data/db/retrying_transaction.h"
+#include "journal/failover_recovery.h"
 #include "journal/voucher_transfer.h"
 #include "util/amounts.h"
 #include "util/sqltext.h"
@@ -82,7 +83,7 @@ void TDMlokalni::brisiDokument(long long id) {
 
 bool TDMlokalni::RekalkUkupno(const std::string& id) {
     try {
-        connection_.execute(recomputeTotalsSql(database_, "\"" + escapeSqlString(id) + "\""));
+        runRepeatable(connection_, recomputeTotalsSql(database_, "\"" + escapeSqlString(id) + "\""));
         return true;
     } catch (const db::DbError&) {
         prompt_.message("Greška pri rekalkulaciji ukupno?");

@@ -67,10 +67,15 @@ long long Workstation::open(double amount, int lines) {
     voucher.vnalid = 11;
     voucher.datum = today;
     voucher.opis = "novi";
-    if (!entry->startVoucher(voucher).ok()) return 0;
+    // Why a step failed goes to the test's output.
+    auto failed = [](const EntryResult& result) {
+        if (!result.ok() && !result.message.empty()) std::fprintf(stderr, "[%d] %s\n", getpid(), result.message.c_str());
+        return !result.ok();
+    };
+    if (failed(entry->startVoucher(voucher))) return 0;
     for (int line = 0; line < lines; ++line) {
         const bool debit = line % 2 == 0;
-        if (!entry->addLine(lineOf(debit ? "2000" : "6000", debit ? amount : 0, debit ? 0 : amount)).ok()) return 0;
+        if (failed(entry->addLine(lineOf(debit ? "2000" : "6000", debit ? amount : 0, debit ? 0 : amount)))) return 0;
     }
     return entry->voucherId().value_or(0);
 }

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +51,20 @@ protected:
     }
 
     db::ConnectionParams node(size_t index) const { return test::nodeParams(cluster, index); }
+    // Node `first`, then the others, as a workstation's host list names them.
+    db::ConnectionParams hostListFrom(size_t first) const {
+        db::ConnectionParams list = node(first);
+        list.host.clear();
+        for (size_t step = 0; step < cluster.nodes.size(); ++step)
+            list.host += (step == 0 ? "" : ",") + std::string("127.0.0.1:") +
+                         std::to_string(cluster.nodes[(first + step) % cluster.nodes.size()].sqlPort);
+        return list;
+    }
+    bool killNode(size_t index) const {
+        pid_t pid = 0;
+        std::ifstream(server::PrivateServer{cluster.nodes[index].dir}.pidFile()) >> pid;
+        return pid > 0 && kill(pid, SIGKILL) == 0;
+    }
 
     // The same figure read on every node, each waiting for what the cluster certified before the read.
     std::vector<long long> onEveryNode(const std::string& sql) const {
@@ -143,10 +159,7 @@ TEST_F(ClusterPosting, PostingGoesOnThroughAnotherNodeWhenItsNodeDies) {
         std::lock_guard lock(toldMutex);
         told.push_back(message);
     });
-    db::ConnectionParams list = node(1);
-    list.host = "127.0.0.1:" + std::to_string(cluster.nodes[1].sqlPort) + ",127.0.0.1:" +
-                std::to_string(cluster.nodes[2].sqlPort) + ",127.0.0.1:" + std::to_string(cluster.nodes[0].sqlPort);
-    test::Workstation station(list, work, pr, books);
+    test::Workstation station(hostListFrom(1), work, pr, books);
     const long long before = station.open(10);
     ASSERT_TRUE(station.entry->Auriraj1Click().ok());
     const long long cut = station.open(25, kLines);
@@ -168,9 +181,7 @@ TEST_F(ClusterPosting, PostingGoesOnThroughAnotherNodeWhenItsNodeDies) {
                       .asInt() > 0;
         if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    pid_t pid = 0;
-    std::ifstream(server::PrivateServer{cluster.nodes[1].dir}.pidFile()) >> pid;
-    const bool killed = waiting && pid > 0 && kill(pid, SIGKILL) == 0;
+    const bool killed = waiting && killNode(1);
     if (!killed) blocker.rollback();
     posting.join();
     ASSERT_TRUE(waiting) << "the posting reached the locked row";
@@ -195,6 +206,52 @@ TEST_F(ClusterPosting, PostingGoesOnThroughAnotherNodeWhenItsNodeDies) {
               expectedOnEveryNode(kLines)) << "the cut voucher's lines once";
     EXPECT_EQ(onEveryNode(balancedVouchers()), expectedOnEveryNode(3));
     EXPECT_EQ(onEveryNode("select count(*) from " + work + ".nalog"), expectedOnEveryNode(0));
+}
+
+// The node is killed at a random moment while the workstation types, posts and corrects vouchers: every
+// voucher it was told is posted is in the books once, corrected and balanced, nothing stays in the working
+// copy, and the workstation showed nothing but the notice that the work moved to another server.
+TEST_F(ClusterPosting, AKilledNodeCostsNoVoucherWhileVouchersAreTypedAndCorrected) {
+    constexpr int kRoundsAfterKill = 5;
+    std::atomic<int> notices = 0;
+    db::setFailoverListener([&](const std::string&) { ++notices; });
+    test::Workstation station(hostListFrom(1), work, pr, books);
+    std::atomic<bool> killed = false;
+    std::thread killer([&] {
+        std::mt19937 random(static_cast<unsigned>(getpid()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(100, 1500)(random)));
+        killed = killNode(1);
+    });
+    int failures = 0;
+    std::vector<long long> posted;
+    for (int round = 0, afterKill = 0; afterKill < kRoundsAfterKill && round < 500; ++round) {
+        if (killed) ++afterKill;
+        const long long id = station.open(static_cast<double>(round + 1), 4);
+        if (id == 0 || !station.entry->Auriraj1Click().ok()) {
+            ++failures;
+            continue;
+        }
+        posted.push_back(station.entry->postedId().value_or(id));
+        if (!station.correct(posted.back())) ++failures;
+    }
+    killer.join();
+    db::setFailoverListener(nullptr);
+    station.reportMessages();
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(errorsShown(station), 0);
+    EXPECT_GT(notices, 0) << "the user is told that the work moved to another server";
+
+    server::startCluster(cluster);
+    const long long count = static_cast<long long>(posted.size());
+    EXPECT_EQ(onEveryNode("select count(*) from " + books + ".nalog"), expectedOnEveryNode(count));
+    EXPECT_EQ(onEveryNode("select count(*) from " + books + ".nalog where opis='ispravljen'"),
+              expectedOnEveryNode(count));
+    EXPECT_EQ(onEveryNode("select count(*) from " + books + ".konnal"), expectedOnEveryNode(4 * count))
+        << "every line once";
+    EXPECT_EQ(onEveryNode(balancedVouchers()), expectedOnEveryNode(count));
+    EXPECT_EQ(onEveryNode("select count(*) from " + work + ".nalog"), expectedOnEveryNode(0));
+    EXPECT_EQ(onEveryNode("select count(*) from " + work + ".konnal"), expectedOnEveryNode(0));
 }
 
 }  // namespace
