@@ -81,7 +81,9 @@ TEST(AmountCheck, TypedTextOnlyWhatTheColumnHolds) {
         SCOPED_TRACE(c.text);
         const TypedAmount amount = readAmountFor("potrazuje", c.text, {15, 2});
         EXPECT_EQ(amount.value, c.value);
-        if (!c.value) EXPECT_FALSE(amount.error.empty());
+        if (!c.value) {
+            EXPECT_FALSE(amount.error.empty());
+        }
     }
     EXPECT_NE(readAmountFor("potrazuje", "10.000.000.000.000", {15, 2}).error.find("\"potrazuje\""), std::string::npos);
     EXPECT_TRUE(readAmountFor("potrazuje", "  ", {15, 2}).empty());
