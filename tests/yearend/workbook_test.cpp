@@ -148,9 +148,12 @@ TEST_F(WorkbookFiles, OldFormatAndBrokenFilesGiveClearMessages) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
     return folder_ / name;
   };
+  // An old-format workbook's signature, then zeros up to its first sector.
+  std::string oldFormat("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  oldFormat.resize(512, '\0');
   const std::pair<std::filesystem::path, const char*> cases[] = {
       {write("stari.XLS", "anything"), ".xls"},
-      {write("prerusen.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')), ".xls"},
+      {write("prerusen.xlsx", oldFormat), ".xls"},
       {folder_ / "nema.xlsx", "ne postoji"},
       {write("tekst.xlsx", "ovo nije zip"), "nije ispravan"},
       {write("prazan.xlsx", ""), "nije ispravan"},

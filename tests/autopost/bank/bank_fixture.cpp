@@ -1,5 +1,7 @@
 #include "bank_fixture.h"
 
+#include <filesystem>
+
 #include "data/schema/bank_statement_tables.h"
 
 namespace tarvo::test {
@@ -28,7 +30,9 @@ bank::ImportTarget BankCatalogue::target() const {
     return target;
 }
 
-std::string BankCatalogue::fixturePath(const std::string& name) const { return std::string(BANK_FIXTURES) + "/" + name; }
+std::string BankCatalogue::fixturePath(const std::string& name) const {
+    return (std::filesystem::path(BANK_FIXTURES) / name).string();
+}
 
 bank::ImportReport BankCatalogue::importFixture(const std::string& name) {
     return bank::importStatementFile(connection, target(), fixturePath(name));

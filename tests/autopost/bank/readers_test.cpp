@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "autopost/bank/camt053_reader.h"
@@ -12,7 +13,7 @@ namespace {
 
 using namespace std::chrono;
 
-std::string fixture(const std::string& name) { return readFileToString(std::string(BANK_FIXTURES) + "/" + name); }
+std::string fixture(const std::string& name) { return readFileToString(std::filesystem::path(BANK_FIXTURES) / name); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
