@@ -2,7 +2,8 @@
 # the desktop entry, icon, manual page and package documents in their standard places.
 include(GNUInstallDirs)
 
-install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvo)
+# Scripts among the data keep their execute bit.
+install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvo USE_SOURCE_PERMISSIONS)
 install(FILES packaging/tarvo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/tarvo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -29,6 +29,7 @@ for f in usr/bin/tarvo usr/bin/tarvo-admin usr/share/tarvo/deftabele/konto_PRED.
   [ -e "$root/$f" ] || fail "missing $f"
 done
 desktop-file-validate "$root/usr/share/applications/tarvo.desktop"
+[ -x "$root/usr/share/tarvo/programi/asve.sh" ] || fail "the archive script is not executable"
 if command -v lintian >/dev/null; then lintian --fail-on error "$deb"; fi
 
 # Nothing may point the programs at the sources' data.
