@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ int usage() {
         "upotreba:\n"
         "  tarvo-admin [--host LISTA] KOMANDA ...   (LISTA: \"cvor-a,cvor-b:3307\", serveri redom; bez nje 127.0.0.1)\n"
         "  tarvo-admin server start [--dir FOLDER] [--port N] [--fresh]   (N = 0: slobodan port)\n"
-        "  tarvo-admin server stop [--dir FOLDER]\n"
+        "  tarvo-admin server stop [--dir FOLDER] [--port N]\n"
         "  tarvo-admin demo [--if-empty] [--fid N] [--year Y] [--seed S] [--port P]\n"
         "                   [--partners N] [--lines N] [--accounts N]\n"
         "  tarvo-admin report BROJ --company ID --year GGGG [--port P] [--ex KATALOG] [--key IME=VRIJEDNOST]...\n"
@@ -60,21 +61,36 @@ int usage() {
     return 2;
 }
 
+// Stops the server of `dir` only, and only when it runs on `port` where one is named.
+int stopServer(const std::filesystem::path& dir, std::optional<unsigned> port) {
+    const unsigned running = tarvo::server::portOf(dir);
+    if (port && *port != running) {
+        std::fprintf(stderr, "Privatni server foldera %s nije pokrenut na portu %u; ništa nije zaustavljeno.\n",
+                     dir.c_str(), *port);
+        return 1;
+    }
+    if (!tarvo::server::stop(dir)) {
+        std::fprintf(stderr, "U folderu %s ne radi privatni server; ništa nije zaustavljeno.\n", dir.c_str());
+        return 1;
+    }
+    std::printf("Zaustavljen server: 127.0.0.1:%u, %s\n", running, dir.c_str());
+    return 0;
+}
+
 int serverCommand(const std::vector<std::string>& args) {
     if (args.empty()) return usage();
     tarvo::server::PrivateServer server{tarvo::server::defaultServerDir(), 3306};
+    std::optional<unsigned> port;
     bool fresh = false;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--dir" && i + 1 < args.size()) server.dir = args[++i];
-        else if (args[i] == "--port" && i + 1 < args.size()) server.port = static_cast<unsigned>(std::stoul(args[++i]));
-        else if (args[i] == "--fresh") fresh = true;
+        else if (args[i] == "--port" && i + 1 < args.size()) port = static_cast<unsigned>(std::stoul(args[++i]));
+        else if (args[i] == "--fresh" && args[0] == "start") fresh = true;
         else return usage();
     }
-    if (args[0] == "stop") {
-        tarvo::server::stop(server.dir);
-        return 0;
-    }
+    if (args[0] == "stop") return stopServer(server.dir, port);
     if (args[0] != "start") return usage();
+    if (port) server.port = *port;
     if (fresh) {
         tarvo::server::stop(server.dir);
         std::filesystem::remove_all(server.dir);

@@ -226,15 +226,22 @@ void start(const PrivateServer& server, const std::vector<std::string>& options)
                       tail(server.errorLog(), 15));
 }
 
-void stop(const fs::path& dir) {
+bool stop(const fs::path& dir) {
     PrivateServer server{dir};
     pid_t pid = readPid(server.pidFile());
-    if (!alive(pid)) return;
+    if (!alive(pid)) return false;
     kill(pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (alive(pid) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (alive(pid)) kill(pid, SIGKILL);
+    return true;
+}
+
+unsigned portOf(const fs::path& dir) {
+    unsigned port = 0;
+    std::ifstream(PrivateServer{dir}.portFile()) >> port;
+    return port;
 }
 
 bool ensureServer(const db::ConnectionParams& server, const fs::path& dir) {

@@ -45,8 +45,10 @@ std::filesystem::path defaultServerDir();
 // `options` go on the server's command line after its own (a cluster node's settings).
 void start(const PrivateServer& server, const std::vector<std::string>& options = {});
 
-// Stops the server whose pid file is in `dir` and waits for it to end. Nothing happens when none runs.
-void stop(const std::filesystem::path& dir);
+// Stops the server whose pid file is in `dir` and waits for it to end. False when none runs there.
+bool stop(const std::filesystem::path& dir);
+// The port the server of `dir` was last started on; 0 when it never was.
+unsigned portOf(const std::filesystem::path& dir);
 
 // Makes sure a server answers at the host and port of `server` (port 0: 3306) for its user and passwords:
 // when nothing listens on a local host, starts the private one. Returns true when it had to start it.
