@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/schema/table_definitions.h"
+#include "data/schema/voucher_types.h"
 #include "journal_fixture.h"
 #include "lifecycle/newyear/nalog_pocetnog_stanja.h"
 
@@ -98,9 +99,9 @@ TEST_F(OpeningVoucher, NothingToCarryIsSaid) {
 
 TEST_F(OpeningVoucher, TheOpeningTypeIsTheFirstByIdWhoseDescriptionBeginsWithPocetnoInAnyCase) {
     fin.execute("update vrstanal set opis='stanje početno' where id=1");
-    EXPECT_EQ(vrstaNalogaPocetnogStanja(fin, books()), 1) << "none: type 1";
+    EXPECT_EQ(openingVoucherType(fin, books()), 1) << "none: type 1";
     fin.execute("insert into vrstanal (id,opis,id2) values (40,'Početno stanje 2','P2'),(30,'POČETNO STANJE','PS')");
-    EXPECT_EQ(vrstaNalogaPocetnogStanja(fin, books()), 30);
+    EXPECT_EQ(openingVoucherType(fin, books()), 30);
 }
 
 }  // namespace

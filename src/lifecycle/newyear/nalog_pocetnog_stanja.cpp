@@ -3,20 +3,11 @@
 #include "data/catalogue/identifiers.h"
 #include "data/db/connection.h"
 #include "data/schema/creation.h"
+#include "data/schema/voucher_types.h"
 #include "journal/voucher_entry.h"
 #include "util/user_prompt.h"
-#include "util/utf8.h"
 
 namespace tarvo {
-
-long long vrstaNalogaPocetnogStanja(db::Connection& connection, const std::string& finDatabase) {
-    const db::ResultSet types =
-        connection.query("select id,opis from " + requireDatabaseName(finDatabase) + ".vrstanal order by id");
-    const std::string prefix = "početno";
-    for (const db::Row& row : types.rows())
-        if (utf8Lower(row[1].asString()).starts_with(prefix)) return row[0].asInt();
-    return 1;
-}
 
 std::vector<OtvorenaKartica> otvoreneKartice(db::Connection& connection, const std::string& finDatabase) {
     const db::ResultSet rows = connection.query(
@@ -36,7 +27,7 @@ EntryResult napraviNalogPocetnogStanja(VoucherEntry& entry, db::Connection& fin,
         prompt.message(text);
         return EntryResult::refused(text);
     };
-    const long long vnalid = vrstaNalogaPocetnogStanja(fin, mjesto.booksFin);
+    const long long vnalid = openingVoucherType(fin, mjesto.booksFin);
     const std::string type = std::to_string(vnalid);
     if (fin.scalar("select count(*) from " + mjesto.booksFin + ".nalog where vnalid=" + type).asInt() > 0)
         return refuse("Već postoji neki nalog početnog stanja!");

@@ -13,10 +13,6 @@ namespace db {
 class Connection;
 }
 
-// The voucher type of opening balances in a finance database: the first type by id whose description
-// begins with "početno" in any letter case; 1 when there is none.
-long long vrstaNalogaPocetnogStanja(db::Connection& connection, const std::string& finDatabase);
-
 // One open account card of a year: its balance on the side where it is, rounded to the cent.
 struct OtvorenaKartica {
     std::string kontoid;

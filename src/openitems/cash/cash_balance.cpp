@@ -1,6 +1,7 @@
 #include "openitems/cash/cash_balance.h"
 
 #include "data/db/connection.h"
+#include "data/schema/voucher_types.h"
 #include "journal/field_values.h"
 #include "util/numbers.h"
 #include "util/sqltext.h"
@@ -25,12 +26,6 @@ PreviousBalance readBalance(db::Connection& connection, const std::string& sql, 
 }
 
 }  // namespace
-
-long long openingVoucherType(db::Connection& connection, const std::string& fin) {
-    const db::Value id =
-        connection.scalar("select id from " + fin + ".vrstanal where lower(opis) like \"početno%\" order by id limit 1");
-    return id.isNull() ? 1 : id.asInt();
-}
 
 PreviousBalance balanceBeforeVoucher(db::Connection& connection, const std::string& fin, std::string_view cashAccount,
                                      Date day, long long nalogid, int businessYear) {

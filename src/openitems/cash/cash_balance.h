@@ -16,10 +16,6 @@ struct PreviousBalance {
     Date datum;
 };
 
-// The opening-balance voucher type: the first type whose description begins with "početno" (any letter
-// case), else 1.
-long long openingVoucherType(db::Connection& connection, const std::string& fin);
-
 // Before a voucher's day: the posted balance of the cash account up to and including `day`, the voucher
 // `nalogid` itself left out (it may be posted already and copied back for correction). No posted line
 // gives 0 on 1 January of `businessYear`.
