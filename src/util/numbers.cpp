@@ -47,6 +47,9 @@ std::string spacePadded(long long value, int width) { return leftPadded(fmt::for
 std::optional<double> tryParseAmount(std::string_view text, bool complete) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    // A sign or separator alone is no number, though a completed one would read as 0.
+    if (!text.empty() && std::none_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
 
     std::string normalised(text);
     std::replace(normalised.begin(), normalised.end(), ',', '.');

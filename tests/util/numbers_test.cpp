@@ -74,6 +74,10 @@ TEST(ParseAmount, JunkFails) {
         EXPECT_FALSE(tryParseAmount(text, false).has_value());
         EXPECT_THROW(parseAmount(text, false), std::invalid_argument);
     }
+    for (const char* text : {"-", ".", "+,"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(tryParseAmount(text, true).has_value()) << "completed to no number";
+    }
 }
 
 }  // namespace
