@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "data/catalogue/identifiers.h"
+#include "data/schema/voucher_types.h"
 #include "fmk_package.h"
 #include "test_catalogue.h"
 #include "util/files.h"
@@ -111,6 +112,10 @@ TEST_F(FmkImport, NewCompanyGetsTheBooksLineByLineAndARepeatedImportGivesTheSame
     EXPECT_EQ(questions, 0);
     const std::string fin = database("finansije"), pr = database("prodaja");
     EXPECT_EQ(books(), expectedBooks());
+    EXPECT_EQ(rows("select id,naziv from " + fin + ".konto where id in ('1000','2110','4320','6500') order by id"),
+              (std::vector<std::string>{"1000|Žiro-račun|", "2110|Kupci u zemlji|", "4320|Dobavljači|",
+                                        "6500|Prihodi od prodaje|"}))
+        << "the package's accounts replace the default chart's of the same code";
     EXPECT_EQ(value("select sum(round(duguje*100))-sum(round(potrazuje*100)) from " + fin + ".konnal"), "0");
     EXPECT_EQ(rows("select oznaka,opis,round(ukdug*100),round(ukpot*100),date_format(datum,'%Y%m%d') from " + fin +
                    ".nalog order by id"),
@@ -216,6 +221,7 @@ TEST_F(FmkImport, AnAmountItsColumnCannotHoldIsRefusedAndChangesNothing) {
         {"line1e13", "FIN/KUM1/suban.DBF", "10000000000000.00", "a iznos je 10.000.000.000.000,00"},
         {"negative", "FIN/KUM1/suban.DBF", "-10000000000000.0", "a iznos je -10.000.000.000.000,00"},
         {"header", "FIN/KUM1/NALOG.DBF", "10000000000000.00", "\"nalog.ukdug\" prima iznose od"},
+        {"dash", "FIN/KUM1/suban.DBF", "                -", "\"-\" nije broj"},
         {"limit", "FIN/KUM1/suban.DBF", " 9999999999999.99", nullptr},
     };
     for (const Case& c : cases) {
@@ -237,6 +243,58 @@ TEST_F(FmkImport, AnAmountItsColumnCannotHoldIsRefusedAndChangesNothing) {
         EXPECT_NE(log.find("GREŠKA PRI PREUZIMANJU"), std::string::npos) << log;
         EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
         EXPECT_EQ(snapshot(), before) << log;
+    }
+}
+
+// The package changed table by table and written to a folder of its own.
+class ChangedFmkImport : public FmkImport {
+protected:
+    test::FmkTableSpec& table(const std::string& file) {
+        for (test::FmkTableSpec& spec : tables)
+            if (spec.path.ends_with(file)) return spec;
+        throw std::runtime_error("no table " + file);
+    }
+    fs::path write() {
+        const fs::path to = folder() / "izmijenjen";
+        test::writeDbfTables(to, tables);
+        return to;
+    }
+
+    std::vector<test::FmkTableSpec> tables = package.tables({});
+};
+
+TEST_F(ChangedFmkImport, LinesWithoutTheirVoucherAndUnbalancedVouchersAreNamedInTheLog) {
+    // SUBAN: IDFIRMA, IDKONTO, IDPARTNER, IDVN, BRNAL, RBR, BRDOK, DATDOK, D_P, IZNOSBHD, OPIS
+    std::vector<std::vector<std::string>>& lines = table("suban.DBF").records;
+    lines.push_back({"10", "2110", "P001", "10", "0009", "1", "IZ-9", "20120320", "1", "10.00", "bez naloga"});
+    lines[4][9] = "200.20";  // voucher 10-0002 now debits 0,10 more than it credits
+    ASSERT_TRUE(run(write(), true).ok()) << log;
+    const std::string fin = database("finansije");
+    EXPECT_EQ(value("select count(*) from " + fin + ".konnal where nalogid not in (select id from " + fin + ".nalog)"),
+              "0");
+    EXPECT_EQ(value("select count(*) from " + fin + ".konnal"), std::to_string(package.lines().size()));
+    for (const char* told : {"Stavka 1 naloga 10-0009 iz ", " nema svoj nalog i nije preuzeta.",
+                             "UPOZORENJE: 1 stavki iz ", "Nalog 10-0002 nije u ravnoteži: razlika duguje - potražuje je 0,10.",
+                             "UPOZORENJE: 1 naloga iz "})
+        EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+}
+
+// The package's type "00" holds its opening balances: its vouchers take the books' opening type, into a new
+// company's default types and into emptied ones alike.
+TEST_F(ChangedFmkImport, ThePackagesOpeningBalancesTakeTheBooksOpeningType) {
+    table("TNAL.DBF").records.push_back({"00", "Početno stanje"});
+    table("NALOG.DBF").records.push_back({"10", "00", "0001", "20120101", "50.00", "50.00"});
+    std::vector<std::vector<std::string>>& lines = table("suban.DBF").records;
+    lines.push_back({"10", "2110", "P001", "00", "0001", "1", "PS", "20120101", "1", "50.00", "početno stanje"});
+    lines.push_back({"10", "1000", "", "00", "0001", "2", "PS", "20120101", "2", "50.00", "početno stanje"});
+    const fs::path changed = write();
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "emptied types" : "default types");
+        ASSERT_TRUE(run(changed, repeat).ok()) << log;
+        const std::string fin = database("finansije");
+        EXPECT_EQ(value("select count(*) from " + fin + ".vrstanal where lower(opis) like 'početno%'"), "1");
+        EXPECT_EQ(value("select vnalid from " + fin + ".nalog where ukdug=50"),
+                  std::to_string(openingVoucherType(catalogue.connection(), fin)));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "lifecycle/fmkimport/fmk_tables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,9 +10,11 @@
 #include "data/db/connection.h"
 #include "data/db/error.h"
 #include "data/db/retrying_transaction.h"
+#include "data/schema/voucher_types.h"
 #include "lifecycle/fmkimport/fmk_params.h"
 #include "lifecycle/fmkimport/fmk_source.h"
 #include "util/amount_check.h"
+#include "util/amount_text.h"
 #include "util/amounts.h"
 #include "util/codepage.h"
 #include "util/strings.h"
@@ -31,6 +35,9 @@ std::string dateValue(const std::optional<Date>& date) { return date ? sqlQuoted
 std::string plain(const FmkTable& table, const DbfRecord& record, std::string_view field) {
     return trimmed(cp852ToUtf8(table.raw(record, field)));
 }
+
+// What a row whose key the table holds already does: fails the write, or takes the place of the row there.
+enum class OnDuplicate { Fail, Replace };
 
 // The rows one target table receives from one file, as SQL literals, checked against the columns' widths and
 // the amount columns' ranges.
@@ -98,15 +105,20 @@ public:
     void deleteAll() const {
         context_.connection.execute("delete from " + qualified_);
     }
-    void insert(bool ignoreDuplicates) const {
-        std::string head = std::string("insert ") + (ignoreDuplicates ? "ignore " : "") + "into " + qualified_ + "(";
+    void insert(OnDuplicate onDuplicate) const {
+        std::string head = "insert into " + qualified_ + "(";
         for (size_t i = 0; i < columns_.size(); ++i) head += (i ? "," : "") + columns_[i];
         head += ") values ";
+        std::string update;
+        if (onDuplicate == OnDuplicate::Replace)
+            for (const std::string& column : columns_)
+                if (column != "id")
+                    update += (update.empty() ? " on duplicate key update " : ",") + column + "=values(" + column + ")";
         for (size_t start = 0; start < rows_.size(); start += kRowsPerInsert) {
             std::string sql = head;
             for (size_t i = start; i < std::min(rows_.size(), start + kRowsPerInsert); ++i)
                 sql += (i > start ? "," : "") + rows_[i];
-            context_.connection.execute(sql);
+            context_.connection.execute(sql + update);
         }
     }
 
@@ -128,7 +140,7 @@ using Fill = std::function<void(std::vector<std::string>& warnings)>;
 // Fills and writes the tables in one transaction, each emptied first on a repeated import. A rerun fills them
 // again with the ids it reads then; the warnings of the fill that was written are logged once.
 void write(FmkTableContext& context, const std::vector<TargetRows*>& tables, const Fill& fill,
-           bool ignoreDuplicates = false) {
+           OnDuplicate onDuplicate = OnDuplicate::Fail) {
     if (context.repeat && context.confirmEmptying && !context.confirmEmptying()) throw FmkCancelled{};
     std::vector<std::string> warnings;
     db::runTransaction(
@@ -139,7 +151,7 @@ void write(FmkTableContext& context, const std::vector<TargetRows*>& tables, con
             fill(warnings);
             if (context.repeat)
                 for (const TargetRows* rows : tables) rows->deleteAll();
-            for (const TargetRows* rows : tables) rows->insert(ignoreDuplicates);
+            for (const TargetRows* rows : tables) rows->insert(onDuplicate);
         },
         {.rerunsOnDuplicateKey = true});
     for (const std::string& warning : warnings) context.log(warning);
@@ -201,7 +213,8 @@ void importKonto(FmkTableContext& context, const fs::path& file, const std::stri
             }
         }
     };
-    write(context, {&konto}, fill, true);
+    // The package's accounts replace the default chart's accounts of the same code.
+    write(context, {&konto}, fill, OnDuplicate::Replace);
     context.log(taken(file, konto.size()));
 }
 
@@ -231,17 +244,39 @@ void importPartneri(FmkTableContext& context, const fs::path& file, const std::s
     context.log(taken(file, partner.size()));
 }
 
+// The package keeps its opening balances under type "00".
+bool isOpeningType(const std::string& code, const std::string& description) {
+    return code == "00" || namesOpeningBalance(description);
+}
+
 void importVrsteNaloga(FmkTableContext& context, const fs::path& file, const std::string& fin, CodeMaps& maps) {
     const FmkTable source(file, {"id", "naz"}, context.kodnaStrana);
     TargetRows vrstanal(context, fin, "vrstanal", {"opis", "id2"}, true);
     std::map<std::string, long long> ids;
     const auto fill = [&](std::vector<std::string>&) {
         ids.clear();
-        for (const DbfRecord& record : source.records()) {
-            const std::string id = source.text(record, "id");
+        // The package's opening type is the books' own: the year-end must not count it as turnover. Into
+        // emptied types it goes first, so that it is type 1 whatever its description says.
+        std::vector<const DbfRecord*> records;
+        for (const DbfRecord& record : source.records()) records.push_back(&record);
+        std::stable_partition(records.begin(), records.end(), [&](const DbfRecord* record) {
+            return isOpeningType(source.text(*record, "id"), source.text(*record, "naz"));
+        });
+        const std::optional<long long> existingOpening =
+            context.repeat ? std::nullopt : std::optional(openingVoucherType(context.connection, fin));
+        bool openingTaken = false;
+        for (const DbfRecord* record : records) {
+            const std::string id = source.text(*record, "id");
+            if (!openingTaken && isOpeningType(id, source.text(*record, "naz"))) {
+                openingTaken = true;
+                if (existingOpening) {
+                    ids.emplace(id, *existingOpening);
+                    continue;
+                }
+            }
             ids.emplace(id, vrstanal.nextId());
-            vrstanal.add({vrstanal.text(source, record, "naz", "opis", source.text(record, "naz")),
-                          vrstanal.text(source, record, "id", "id2", id)});
+            vrstanal.add({vrstanal.text(source, *record, "naz", "opis", source.text(*record, "naz")),
+                          vrstanal.text(source, *record, "id", "id2", id)});
         }
     };
     write(context, {&vrstanal}, fill);
@@ -317,8 +352,8 @@ void importVouchers(FmkTableContext& context, const fs::path& folder, const std:
                           {"nalogid", "rbr", "dokument", "opis", "kontoid", "partnerid", "duguje", "potrazuje", "datum",
                            "v1"},
                           true);
-        size_t bezNaloga = 0, bezPartnera = 0;
-        const auto fill = [&](std::vector<std::string>&) {
+        size_t bezNaloga = 0, bezPartnera = 0, neuravnotezeni = 0;
+        const auto fill = [&](std::vector<std::string>& warnings) {
             std::map<std::pair<std::string, std::string>, long long> naloziPoBroju;
             for (const DbfRecord& record : nalozi->records()) {
                 const std::string vrsta = nalozi->text(record, "idvn");
@@ -331,16 +366,28 @@ void importVouchers(FmkTableContext& context, const fs::path& folder, const std:
                            nalog.amount(*nalozi, record, "dugbhd", "ukdug", nalozi->number(record, "dugbhd")),
                            nalog.amount(*nalozi, record, "potbhd", "ukpot", nalozi->number(record, "potbhd"))});
             }
-            bezNaloga = bezPartnera = 0;
+            bezNaloga = bezPartnera = neuravnotezeni = 0;
+            // Debit minus credit of each voucher's lines, in cents.
+            std::map<std::pair<std::string, std::string>, long long> saldoNaloga;
             for (const DbfRecord& record : stavke->records()) {
-                const auto nalogid = naloziPoBroju.find({stavke->text(record, "idvn"), plain(*stavke, record, "brnal")});
-                bezNaloga += nalogid == naloziPoBroju.end();
+                const std::pair<std::string, std::string> kljuc{stavke->text(record, "idvn"),
+                                                                plain(*stavke, record, "brnal")};
+                const auto nalogid = naloziPoBroju.find(kljuc);
+                // A line without its voucher would belong to no voucher in the books: it stays out, named.
+                if (nalogid == naloziPoBroju.end()) {
+                    ++bezNaloga;
+                    warnings.push_back("Stavka " + plain(*stavke, record, "rbr") + " naloga " + kljuc.first + "-" +
+                                       kljuc.second + " iz " + subanFile.string() +
+                                       " nema svoj nalog i nije preuzeta.");
+                    continue;
+                }
                 const std::string partner = stavke->text(record, "idpartner");
                 const auto partnerid = maps.partneri.find(partner);
                 bezPartnera += !partner.empty() && partnerid == maps.partneri.end();
                 const double iznos = stavke->number(record, "iznosbhd");
                 const bool duguje = trimmed(stavke->raw(record, "d_p")) == "1";
-                konnal.add({std::to_string(nalogid != naloziPoBroju.end() ? nalogid->second : 0),
+                saldoNaloga[kljuc] += (duguje ? 1 : -1) * std::llround(iznos * 100);
+                konnal.add({std::to_string(nalogid->second),
                             std::to_string(stavke->integer(record, "rbr")),
                             konnal.text(*stavke, record, "brdok", "dokument", stavke->text(record, "brdok")),
                             konnal.text(*stavke, record, "opis", "opis", stavke->text(record, "opis")),
@@ -350,13 +397,22 @@ void importVouchers(FmkTableContext& context, const fs::path& folder, const std:
                             konnal.amount(*stavke, record, "iznosbhd", "potrazuje", duguje ? 0 : iznos),
                             dateValue(stavke->date(record, "datdok")), "\"\""});
             }
+            for (const auto& [kljuc, saldo] : saldoNaloga) {
+                if (saldo == 0) continue;
+                ++neuravnotezeni;
+                warnings.push_back("Nalog " + kljuc.first + "-" + kljuc.second + " nije u ravnoteži: razlika duguje - "
+                                   "potražuje je " + formatAmount(static_cast<double>(saldo) / 100.0) + ".");
+            }
         };
         write(context, {&nalog, &konnal}, fill);
         context.log(taken(nalogFile, nalog.size()));
         context.log(taken(subanFile, konnal.size()));
         if (bezNaloga > 0)
             context.log("UPOZORENJE: " + std::to_string(bezNaloga) + " stavki iz " + subanFile.string() +
-                        " nema svoj nalog u " + nalogFile.string() + ".");
+                        " nema svoj nalog u " + nalogFile.string() + "; nisu preuzete.");
+        if (neuravnotezeni > 0)
+            context.log("UPOZORENJE: " + std::to_string(neuravnotezeni) + " naloga iz " + nalogFile.string() +
+                        " nije u ravnoteži.");
         if (bezPartnera > 0)
             context.log("UPOZORENJE: " + std::to_string(bezPartnera) + " stavki iz " + subanFile.string() +
                         " ima šifru partnera koja nije preuzeta.");
