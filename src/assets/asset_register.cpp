@@ -47,7 +47,11 @@ std::string CopyOutcome::message() const {
         return "Prenos iz prethodne godine nije urađen, tabela " + failedTable + ": " + error +
                "\nPostojeći podaci nisu mijenjani.";
     std::string text = "Prenos iz prethodne godine završen!";
-    for (const auto& [table, rows] : copied) text += "\n" + table + ": " + std::to_string(rows);
+    for (size_t i = 0; i < copied.size(); ++i) {
+        text += "\n" + copied[i].first + ": prenesenih " + std::to_string(copied[i].second);
+        if (i < passedOver.size() && passedOver[i].second > 0)
+            text += ", preskočenih (već postoje) " + std::to_string(passedOver[i].second);
+    }
     return text;
 }
 
@@ -141,31 +145,31 @@ void FixedAssetRegister::prenosUNovuGodinu() {
 CopyOutcome FixedAssetRegister::prenosIzPrethodneGodine(const std::string& previousDatabase) {
     // Replacing the tables by themselves would empty them.
     if (!isValidDatabaseName(previousDatabase) || db::sameText(previousDatabase, database_))
-        return {kCopiedTables[0], "neispravna baza prethodne godine: " + previousDatabase, {}};
+        return {kCopiedTables[0], "neispravna baza prethodne godine: " + previousDatabase, {}, {}};
     // The table being written when the copy failed, after every rerun.
     const char* failing = kCopiedTables[0];
     try {
+        // What the year holds already stays (an asset bought in the new year, an earlier carry-over): only
+        // rows whose key it lacks are copied, each passed-over one counted.
         return db::runTransaction(fin_, [&] {
             CopyOutcome outcome;
-            for (const char* name : kCopiedTables) {
-                failing = name;
-                fin_.execute("delete from " + table(name));
-            }
             for (const char* name : kCopiedTables) {
                 failing = name;
                 const db::ResultSet shape = fin_.query("select * from " + table(name) + " limit 0");
                 std::string columns;
                 for (const db::Column& column : shape.columns())
                     columns += (columns.empty() ? "`" : ",`") + column.name + "`";
-                const unsigned long long rows =
-                    fin_.execute("insert into " + table(name) + "(" + columns + ") select " + columns + " from " +
-                                 previousDatabase + "." + name);
-                outcome.copied.emplace_back(name, static_cast<long long>(rows));
+                const std::string source = previousDatabase + "." + name;
+                const long long offered = fin_.scalar("select count(*) from " + source).asInt();
+                const auto rows = static_cast<long long>(fin_.execute("insert ignore into " + table(name) + "(" +
+                                                                      columns + ") select " + columns + " from " + source));
+                outcome.copied.emplace_back(name, rows);
+                outcome.passedOver.emplace_back(name, offered - rows);
             }
             return outcome;
         });
     } catch (const db::DbError& error) {
-        return {failing, error.serverMessage(), {}};
+        return {failing, error.serverMessage(), {}, {}};
     }
 }
 

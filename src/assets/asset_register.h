@@ -50,7 +50,8 @@ struct RunCounts {
 struct CopyOutcome {
     std::string failedTable;
     std::string error;
-    std::vector<std::pair<std::string, long long>> copied;  // table, rows
+    std::vector<std::pair<std::string, long long>> copied;      // table, rows
+    std::vector<std::pair<std::string, long long>> passedOver;  // table, rows whose key the year holds already
     bool ok() const { return failedTable.empty(); }
     std::string message() const;
 };

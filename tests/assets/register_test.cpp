@@ -117,22 +117,31 @@ TEST_F(Register, TransferIntoTheNextYearCarriesAssetsAndFigures) {
     TFirma next(options.fid, options.naziv, kYear + 1);
     catalogue.dm.GetBazeFirme(next);
     ASSERT_FALSE(next.db_fin.empty());
-    // Rows already in the new year are replaced, not kept beside the copy.
-    fin().execute("insert into " + next.db_fin + ".osnovnosredstvo (id, naziv, partnerid, kontoid) values ('1', 'staro', 0, '')");
+    // What the new year holds already stays: an asset it has in common with the old year, one bought in it.
+    fin().execute("insert into " + next.db_fin + ".osnovnosredstvo (id, naziv, partnerid, kontoid) values "
+                  "('1', 'upisano ranije', 0, ''), ('999', 'nabavljeno u novoj godini', 0, '')");
 
     const std::string source = prethodnaGodinaBaza(catalogue.dm, options.fid, kYear + 1);
     EXPECT_EQ(source, firma.db_fin) << "found through the catalogue";
     FixedAssetRegister nextRegister(fin(), next.db_fin);
     const CopyOutcome outcome = nextRegister.prenosIzPrethodneGodine(source);
     ASSERT_TRUE(outcome.ok()) << outcome.message();
-    EXPECT_EQ(outcome.copied.at(0), (std::pair<std::string, long long>{"osnovnosredstvo", demo::kDemoAssets}));
+    EXPECT_EQ(outcome.copied.at(0), (std::pair<std::string, long long>{"osnovnosredstvo", demo::kDemoAssets - 1}));
+    EXPECT_EQ(outcome.passedOver.at(0), (std::pair<std::string, long long>{"osnovnosredstvo", 1}));
+    EXPECT_NE(outcome.message().find("osnovnosredstvo: prenesenih " + std::to_string(demo::kDemoAssets - 1) +
+                                     ", preskočenih (već postoje) 1"),
+              std::string::npos)
+        << outcome.message();
+    EXPECT_EQ(fin().scalar("select group_concat(naziv order by id) from " + next.db_fin +
+                           ".osnovnosredstvo where id in ('1','999')").asString(),
+              "upisano ranije,nabavljeno u novoj godini");
 
     nextRegister.prenosUNovuGodinu();
     const db::ResultSet carried = fin().query(
         "select n.id, round(n.otpisanaVrijednost,2), round(o.otpisanaVrijednost+o.amortizacija+o.revalPot,2),"
         " n.amortizacija, n.naziv=o.naziv from " + next.db_fin + ".osnovnosredstvo n join " + firma.db_fin +
-        ".osnovnosredstvo o on o.id=n.id order by n.id");
-    ASSERT_EQ(carried.size(), static_cast<size_t>(demo::kDemoAssets));
+        ".osnovnosredstvo o on o.id=n.id where n.id<>'1' order by n.id");
+    ASSERT_EQ(carried.size(), static_cast<size_t>(demo::kDemoAssets - 1));
     for (const db::Row& row : carried.rows()) {
         EXPECT_EQ(toCents(row[1].asDouble()), toCents(row[2].asDouble())) << row[0].asString();
         EXPECT_EQ(row[3].asDouble(), 0);
