@@ -105,8 +105,9 @@ void watchLine(MYSQL* handle) {
     // A local socket has no line to watch and refuses these options, which is fine.
 }
 
-// A statement that changes nothing, which may therefore be sent again.
-bool isRead(std::string_view sql) {
+// A statement that changes nothing, or only the session it runs in (which a new session lacks anyway),
+// and which may therefore be sent again.
+bool isSafeToResend(std::string_view sql) {
     const size_t start = sql.find_first_not_of(" \t\r\n(");
     if (start == std::string_view::npos) return false;
     const std::string_view verb = sql.substr(start, 6);
@@ -116,7 +117,10 @@ bool isRead(std::string_view sql) {
             if (std::tolower(static_cast<unsigned char>(verb[i])) != word[i]) return false;
         return true;
     };
-    return (is("select") && sql.find(';') == std::string_view::npos) || is("show");
+    const bool single = sql.find(';') == std::string_view::npos;
+    const bool sessionSetting = is("set") && verb.size() > 3 && std::isspace(static_cast<unsigned char>(verb[3])) &&
+                                sql.find("global", start) == std::string_view::npos;
+    return (is("select") && single) || is("show") || (sessionSetting && single);
 }
 
 }  // namespace
@@ -295,15 +299,15 @@ void Connection::sendQuery(std::string_view sql) {
     if (mysql_real_query(handle_, sql.data(), sql.size()) == 0) return;
     const unsigned code = mysql_errno(handle_);
     const DbError error(mysql_error(handle_), std::string(sql), code);
-    // Outside a transaction the next statement goes to another server. A read is sent there once more;
-    // whether a write ran is unknown, so it is reported rather than sent again.
+    // Outside a transaction the next statement goes to another server. A read or a session setting is sent
+    // there once more; whether a write ran is unknown, so it is reported rather than sent again.
     if (isConnectionLost(code) && isHostList() && !inTransaction()) {
         try {
             reconnect();
         } catch (const DbError&) {
             throw error;
         }
-        if (isRead(sql) && mysql_real_query(handle_, sql.data(), sql.size()) == 0) return;
+        if (isSafeToResend(sql) && mysql_real_query(handle_, sql.data(), sql.size()) == 0) return;
     }
     throw error;
 }
