@@ -281,14 +281,15 @@ void OtvaranjeNoveGodine::prenesiTabele(const TFirma& stara, const NovaFirma& no
                 execute(tableDefinition(table));
                 addOwnIndexes(connection, {}, table);
                 if (!ticked || !databaseExists(connection, source)) continue;
-                // Rows are copied in one statement: a table that has any was filled by a killed run.
+                // Rows are copied in one statement: a table that has any was filled by a killed run. That run's
+                // copy may still be running on the server, its rows not yet visible: they are then taken once.
                 if (!connection.query("select 1 from " + table + " limit 1").empty()) continue;
                 const db::ResultSet shape = connection.query("select * from " + table + " limit 0");
                 std::string columns;
                 for (const db::Column& column : shape.columns())
                     columns += (columns.empty() ? "" : ",") + db::quoteIdentifier(column.name);
-                execute("insert into " + target + "." + table + "(" + columns + ") select " + columns + " from " +
-                        source + "." + table);
+                execute("insert ignore into " + target + "." + table + "(" + columns + ") select " + columns +
+                        " from " + source + "." + table);
             } catch (const std::exception& error) {
                 // The table may stay empty; the year goes on and the final message names it.
                 rezultat.failures.push_back(firmaText + "tabela " + target + "." + table + ": " + error.what());
