@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 #include "data/catalogue/credentials.h"
 #include "data/gui/tform_izbor_firme.h"
@@ -40,6 +41,20 @@ tarvo::db::ConnectionParams serverFor(const tarvo::CommandLine& line) {
 int main(int argc, char** argv) {
     // Qt takes its own options out of argv: keep the program's arguments first.
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Answered before any window or server: these need neither.
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs("upotreba: tarvo [SERVER | port_NNNN] [ŠIFRA_FIRME [GODINA]]\n"
+                   "  SERVER       server baze podataka (ime, adresa ili lista \"cvor-a,cvor-b:3307\")\n"
+                   "  port_NNNN    lokalni server na portu NNNN\n"
+                   "  ŠIFRA_FIRME GODINA  otvara tu firmu i godinu bez prozora za izbor\n"
+                   "Opis: man tarvo\n",
+                   stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("tarvo %s\n", TARVO_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(tarvo::shell::kApplicationName);
     // No display name: Qt would append " — Tarvo" to every window's title.

@@ -32,7 +32,8 @@
 
 namespace {
 
-int usage() {
+// Every command with its options.
+void printUsage(std::FILE* out) {
     std::fputs(
         "upotreba:\n"
         "  tarvo-admin [--host LISTA] KOMANDA ...   (LISTA: \"cvor-a,cvor-b:3307\", serveri redom; bez nje 127.0.0.1)\n"
@@ -46,18 +47,23 @@ int usage() {
         "  tarvo-admin dnevnik-blagajne --company ID --year GGGG [--od M] [--do M] [--konto KONTO] [--port P] -o FAJL.pdf\n"
         "  tarvo-admin archive [--all | --company ID --year Y] [--permanent [--replace]] [--batch] [--folder DIR] [--port P]\n"
         "  tarvo-admin restore FILE [--year Y] [--baza IME] [--port P] [--ex KATALOG]\n",
-        stderr);
-    std::fputs(tarvo::admin::kLedgerReportUsage, stderr);
-    std::fputs(tarvo::admin::kBankUsage, stderr);
-    std::fputs(tarvo::admin::kYearEndUsage, stderr);
-    std::fputs(tarvo::admin::kCompanyUsage, stderr);
-    std::fputs(tarvo::admin::kAssetsUsage, stderr);
-    std::fputs(tarvo::admin::kOpenItemsUsage, stderr);
-    std::fputs(tarvo::admin::kAutopostUsage, stderr);
-    std::fputs(tarvo::admin::kClusterUsage, stderr);
-    std::fputs(tarvo::admin::kImportFmkUsage, stderr);
-    std::fputs(tarvo::admin::kStructureUsage, stderr);
-    std::fputs("Opis svake komande: man tarvo-admin\n", stderr);
+        out);
+    std::fputs(tarvo::admin::kLedgerReportUsage, out);
+    std::fputs(tarvo::admin::kBankUsage, out);
+    std::fputs(tarvo::admin::kYearEndUsage, out);
+    std::fputs(tarvo::admin::kCompanyUsage, out);
+    std::fputs(tarvo::admin::kAssetsUsage, out);
+    std::fputs(tarvo::admin::kOpenItemsUsage, out);
+    std::fputs(tarvo::admin::kAutopostUsage, out);
+    std::fputs(tarvo::admin::kClusterUsage, out);
+    std::fputs(tarvo::admin::kImportFmkUsage, out);
+    std::fputs(tarvo::admin::kStructureUsage, out);
+    std::fputs("Opis svake komande: man tarvo-admin\n", out);
+}
+
+// A malformed command: the usage on stderr, exit 2.
+int usage() {
+    printUsage(stderr);
     return 2;
 }
 
@@ -177,6 +183,14 @@ int main(int argc, char** argv) {
     try {
         tarvo::admin::takeHostOption(args);
         if (args.empty()) return usage();
+        if (args[0] == "--help" || args[0] == "-h") {
+            printUsage(stdout);
+            return 0;
+        }
+        if (args[0] == "--version") {
+            std::printf("tarvo-admin %s\n", TARVO_VERSION);
+            return 0;
+        }
         if (args[0] == "server") return serverCommand({args.begin() + 1, args.end()});
         if (args[0] == "demo") return demoCommand({args.begin() + 1, args.end()});
         if (args[0] == "report") return tarvo::admin::reportCommand({args.begin() + 1, args.end()});

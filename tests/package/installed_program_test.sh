@@ -29,6 +29,8 @@ for f in usr/bin/tarvo usr/bin/tarvo-admin usr/share/tarvo/deftabele/konto_PRED.
   [ -e "$root/$f" ] || fail "missing $f"
 done
 desktop-file-validate "$root/usr/share/applications/tarvo.desktop"
+[[ $("$root/usr/bin/tarvo" --version) == "tarvo "[0-9]* ]] || fail "tarvo --version"
+"$root/usr/bin/tarvo" --help | grep -q "port_NNNN" || fail "tarvo --help"
 [ -x "$root/usr/share/tarvo/programi/asve.sh" ] || fail "the archive script is not executable"
 if command -v lintian >/dev/null; then lintian --fail-on error "$deb"; fi
 

@@ -1,4 +1,5 @@
-// `tarvo-admin server stop` stops exactly the server it is told of, says which, and says so when none runs.
+// `tarvo-admin` answers --help and --version on stdout; `server stop` stops exactly the server it is told of,
+// says which, and says so when none runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,6 +26,25 @@ protected:
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tarvo-server-command-" + std::to_string(getpid()));
 };
+
+// Only what the program writes on stdout, and its exit status.
+test::Finished standardOutput(const std::string& arguments) {
+    std::string command = TARVO_ADMIN;
+    command.append(" ").append(arguments).append(" 2>/dev/null");
+    return test::runToEnd({"/bin/sh", "-c", command});
+}
+
+TEST(AdminCommand, HelpAndVersionAnswerOnStandardOutput) {
+    const test::Finished help = standardOutput("--help");
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_NE(help.output.find("tarvo-admin server stop [--dir FOLDER] [--port N]"), std::string::npos) << help.output;
+    const test::Finished version = standardOutput("--version");
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_TRUE(version.output.starts_with("tarvo-admin ")) << version.output;
+    const test::Finished malformed = standardOutput("nema-takve-komande");
+    EXPECT_EQ(malformed.exit, 2);
+    EXPECT_EQ(malformed.output, "") << "the usage of a malformed command goes to stderr";
+}
 
 TEST_F(ServerCommand, StopsOnlyTheServerNamedAndSaysWhich) {
     const unsigned port = server::freePort();
