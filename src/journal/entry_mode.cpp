@@ -36,6 +36,8 @@ EntryControls entryControls(EntryMode mode, bool voucherHasLines, bool nalogKori
             c.lineGroupVisible = mode == EntryMode::Dokument;
             c.gridVisible = mode == EntryMode::Dokument;
             c.headerConfirm = c.headerCancel = true;
+            // A voucher taken for correction may be deleted before its header is confirmed.
+            c.brisi = mode == EntryMode::Dokument;
             c.focus = nalogKoristiID2 ? EntryFocus::VoucherTypeId2 : EntryFocus::VoucherType;
             break;
         case EntryMode::Stavke:

@@ -336,6 +336,26 @@ TEST_F(VoucherPanelTest, IspraviPicksAPostedVoucherOfTheChosenType) {
     EXPECT_EQ(window.focusWidget()->objectName(), "DBLookupComboBox1") << "focus on return to the window";
 }
 
+TEST_F(VoucherPanelTest, BrisiRightAfterIspraviDeletesTheVoucherAfterItsQuestion) {
+    db::Connection& fin = data().MyConnection2();
+    fin.execute("replace into nalog (id, vnalid, oznaka, opis, datum, ukdug, ukpot) values "
+                "(900003,6,'43','izvod','2024-02-03',10,10)");
+    fin.execute("delete from konnal where nalogid=900003");
+    fin.execute("insert into konnal (nalogid, rbr, dokument, opis, kontoid, partnerid, duguje, potrazuje, datum, v1) "
+                "values (900003,1,'','a','2000',0,10,0,'2024-02-03',''),(900003,2,'','b','4320',0,0,10,'2024-02-03','')");
+    ASSERT_TRUE(entry->Ispravi1Click([] { return std::optional<long long>(900003); }).ok());
+    panel->refresh();
+    ASSERT_EQ(entry->mode(), EntryMode::Dokument) << "the header waits for its confirmation";
+
+    company.prompt.questions.clear();
+    company.prompt.answers = {true};
+    for (QAction* action : window.actions())
+        if (action->text() == QString::fromUtf8("Briši")) action->trigger();
+    EXPECT_EQ(company.prompt.questions, std::vector<std::string>{"Zaista želite obrisati prikazani nalog?"});
+    EXPECT_EQ(books("select count(*) from nalog where id=900003"), 0);
+    EXPECT_FALSE(entry->isVoucherOpen());
+}
+
 TEST_F(VoucherPanelTest, FillInAColumnChangesEveryLineOfTheVoucher) {
     startVoucher(6);
     for (const char* konto : {"2000", "4320"}) {
