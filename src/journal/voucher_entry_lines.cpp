@@ -39,7 +39,8 @@ EntryResult VoucherEntry::BitBtn3Click() {
     if (mode_ != EntryMode::Laviranje || !voucherId_) return EntryResult::refused();
     const long long id = *voucherId_;
     std::string dokument, opis;
-    Date datum = today();
+    // The first line takes the voucher's date; later ones carry over the current line's.
+    Date datum = dateOf(headerValue("datum")).value_or(today());
     if (!lines().eof()) {
         dokument = lines().asString("dokument");
         opis = lines().asString("opis");

@@ -42,6 +42,17 @@ TEST_F(Lines, FirstLineAndCarryOver) {
     EXPECT_EQ(workingLines(id, "count(*)").at(0, 0).asInt(), 1);
 }
 
+TEST_F(Lines, TheFirstLineTakesTheVouchersDate) {
+    NewVoucher voucher;
+    voucher.vnalid = 11;
+    voucher.datum = Date{std::chrono::year(2024), std::chrono::month(2), std::chrono::day(10)};
+    voucher.opis = "test";
+    ASSERT_TRUE(entry->startVoucher(voucher).ok());
+    ASSERT_TRUE(entry->BitBtn3Click().ok());
+    EXPECT_EQ(entry->lineValue("datum").asString(), "2024-02-10") << "not today, 2024-03-15";
+    entry->BitBtn7Click();
+}
+
 // A line without partner, account or amounts is stored with explicit values, also after the partner is
 // cleared; every new line gets an empty open-item mark.
 TEST_F(Lines, LinesWithoutPartnerOrAccountAreStored) {
