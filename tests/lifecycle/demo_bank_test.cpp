@@ -11,6 +11,8 @@
 #include "lifecycle/demo/demo_bank.h"
 #include "lifecycle/demo/demo_books.h"
 #include "test_catalogue.h"
+#include "util/dates.h"
+#include "util/sqltext.h"
 
 namespace tarvo::test {
 namespace {
@@ -80,6 +82,34 @@ TEST(DemoBankStatements, AreImportedPostedAndBalanced) {
     EXPECT_EQ(count(connection, "select count(*) from " + fin + ".konnal k left join " + fin +
                                     ".konto c on c.id=k.kontoid where c.id is null and k.nalogid=" + std::to_string(id)),
               0) << "accounts of the chart";
+}
+
+// In the year that is running, the statements end today at the latest.
+TEST(DemoBankStatements, AreNotDatedAfterToday) {
+    TestCatalogue catalogue;
+    ASSERT_TRUE(catalogue.connected);
+    DemoOptions options;
+    options.fid = uniqueCompanyId();
+    options.godina = static_cast<int>(today().year());
+    options.vouchers = 20;
+    const DemoCompanyReport demo = createDemoCompany(catalogue.dm, options);
+    ASSERT_TRUE(demo.ok()) << demo.report.failures.front();
+    db::Connection& connection = catalogue.connection();
+    const std::string ex = catalogue.names.ex;
+    EXPECT_EQ(count(connection, "select count(*) from " + ex + ".izvod i join " + ex +
+                                    ".racunfirma r on r.id=i.racunfirma_id where r.fid=" + std::to_string(options.fid) +
+                                    " and i.datum>" + sqlDateLiteral(today())),
+              0);
+    bank::ImportTarget target;
+    target.ex = ex;
+    target.fid = options.fid;
+    target.racun = demo::kDemoBankAccount;
+    ASSERT_EQ(bank::importStatementFile(connection, target, demo.bankStatementFile).izvodIds.size(), 1u);
+    EXPECT_EQ(count(connection, "select count(*) from " + ex + ".izvod i join " + ex +
+                                    ".racunfirma r on r.id=i.racunfirma_id where r.fid=" + std::to_string(options.fid) +
+                                    " and i.datum between " + sqlDateLiteral(today()) + " - interval 2 day and " +
+                                    sqlDateLiteral(today())),
+              3);
 }
 
 }  // namespace

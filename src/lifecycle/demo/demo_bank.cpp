@@ -1,5 +1,7 @@
 #include "lifecycle/demo/demo_bank.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <span>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "data/db/connection.h"
 #include "lifecycle/demo/demo_random.h"
 #include "util/amounts.h"
+#include "util/dates.h"
 #include "util/sqltext.h"
 
 namespace tarvo::demo {
@@ -38,14 +41,14 @@ public:
     StatementMaker(int godina, const std::vector<DemoPartner>& partners, std::uint32_t seed)
         : godina_(godina), partners_(partners), random_(seed) {}
 
-    bank::BankStatement make(int broj, unsigned day, bool contributions) {
+    bank::BankStatement make(int broj, Date datum, bool contributions) {
         bank::BankStatement s;
         s.broj = std::to_string(broj);
         s.oznaka = std::to_string(godina_) + "-" + s.broj;
         s.racun = kDemoBankAccount;
         s.banka = kDemoBank;
         s.vlasnik = "Demo d.o.o.";
-        s.datum = Date{std::chrono::year(godina_), std::chrono::December, std::chrono::day(day)};
+        s.datum = datum;
         s.pocetnoStanje = balance_;
         for (int i = 0; i < 2; ++i) add(s, partnerOf(PartnerRole::Customer), true, "Uplata po računu");
         add(s, partnerOf(PartnerRole::GoodsSupplier), false, "Plaćanje po fakturi");
@@ -95,14 +98,20 @@ DemoBankStatements createDemoBankStatements(db::Connection& connection, const st
     target.ex = ex;
     target.fid = fid;
     target.racun = kDemoBankAccount;
+    // Three days up to the 30th of December; in the year that is running, up to today, since a statement
+    // is never dated after the day it is read.
+    const std::chrono::sys_days yearEnd{Date{std::chrono::year(godina), std::chrono::December, std::chrono::day(30)}};
+    const std::chrono::sys_days yearStart{Date{std::chrono::year(godina), std::chrono::January, std::chrono::day(1)}};
+    const std::chrono::sys_days last = std::clamp(std::chrono::sys_days{today()}, yearStart, yearEnd);
+    const auto day = [&](int before) { return Date{std::max(last - std::chrono::days(before), yearStart)}; };
     DemoBankStatements result;
     const bank::ImportReport imported =
-        bank::importStatements(connection, target, {maker.make(241, 28, true), maker.make(242, 29, false)});
+        bank::importStatements(connection, target, {maker.make(241, day(2), true), maker.make(242, day(1), false)});
     result.waiting = static_cast<int>(imported.izvodIds.size());
     std::filesystem::create_directories(folder);
     result.camtFile = folder / ("izvod_243_" + std::to_string(godina) + ".xml");
     std::ofstream file(result.camtFile, std::ios::binary);
-    file << bank::camt053Xml(maker.make(243, 30, true));
+    file << bank::camt053Xml(maker.make(243, day(0), true));
     if (!file.flush()) throw std::runtime_error("Datoteka " + result.camtFile.string() + " nije zapisana.");
     return result;
 }
