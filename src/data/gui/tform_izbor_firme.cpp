@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -92,6 +93,9 @@ TFormIzborFirme::TFormIzborFirme(IzborFirme& selection, const QString& applicati
     connect(bitBtn1_, &QPushButton::clicked, this, &TFormIzborFirme::BitBtn1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(remember, &QPushButton::clicked, this, [this] { selection_.rememberSort(); });
+    // The menus work on the year shown, as "Nastavi dalje" does.
+    connect(comboBox1_, &QComboBox::currentTextChanged, this,
+            [this](const QString& year) { selection_.setYearText(year.toStdString()); });
     connect(archive, &QPushButton::clicked, this, [this] {
         firma_ = selection_.openArchive();
         accept();
@@ -215,9 +219,13 @@ void TFormIzborFirme::ucitajListu() {
 }
 
 void TFormIzborFirme::showYears() {
-    comboBox1_->clear();
-    for (int year : selection_.years()) comboBox1_->addItem(QString::number(year));
-    comboBox1_->setEditText(QString::fromStdString(selection_.yearText()));
+    {
+        // Filling the list would change the chosen year on the way.
+        const QSignalBlocker quiet(comboBox1_);
+        comboBox1_->clear();
+        for (int year : selection_.years()) comboBox1_->addItem(QString::number(year));
+        comboBox1_->setEditText(QString::fromStdString(selection_.yearText()));
+    }
     edit1_->setText(QString::fromStdString(selection_.companyCode()));
     if (auto row = selection_.currentRow()) grid_->selectRow(static_cast<int>(*row));
 }

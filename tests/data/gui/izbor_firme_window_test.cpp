@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -40,6 +41,29 @@ TEST(IzborFirmeWindow, ListsCompaniesAndEnterOnTheListConfirms) {
     ASSERT_TRUE(window.firma().has_value());
     EXPECT_EQ(window.firma()->godina, 2023);
     EXPECT_EQ(window.firma()->db_fin, "finansije_" + std::to_string(first) + "_2023");
+}
+
+// The menus work on the year shown in "Poslovna godina", not on the company's current year.
+TEST(IzborFirmeWindow, MenusTakeTheYearShown) {
+    test::TestCatalogue catalogue;
+    const int id = test::uniqueCompanyId();
+    ASSERT_TRUE(registerCompanyYear(catalogue.dm, id, "Beta", 2023).ok());
+    ASSERT_TRUE(registerCompanyYear(catalogue.dm, id, "Beta", 2024).ok());
+    IzborFirme selection(catalogue.dm);
+    TFormIzborFirme window(selection, "Tarvo", "T");
+    const QString item = QString::fromUtf8("Arhiviranje podataka trenutno odabrane firme");
+    std::optional<TFirma> chosen;
+    window.setMenuHandler("Arhiviranje podataka/" + item, [&] { chosen = selection.confirm(); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.ComboBox1()->currentText(), "2024");
+
+    window.ComboBox1()->setCurrentIndex(window.ComboBox1()->findText("2023"));
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->text() == item) action->trigger();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->godina, 2023);
+    EXPECT_EQ(chosen->db_fin, "finansije_" + std::to_string(id) + "_2023");
 }
 
 }  // namespace
