@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <stdexcept>
 
 #include "data/catalogue/server_setup.h"
 #include "data/gui/tform_izbor_firme.h"
@@ -16,15 +17,21 @@ using namespace tarvo;
 
 namespace {
 
-TEST(IzborFirmeWindow, ListsCompaniesAndEnterOnTheListConfirms) {
+// One company, "Alfa", with the years 2023 and 2024, in a catalogue of its own.
+class IzborFirmeWindow : public ::testing::Test {
+protected:
+    IzborFirmeWindow() {
+        for (int year : {2023, 2024})
+            if (!registerCompanyYear(catalogue.dm, first, "Alfa", year).ok()) throw std::runtime_error("no company");
+    }
 
     test::TestCatalogue catalogue;
     const int first = test::uniqueCompanyId();
-    ASSERT_TRUE(registerCompanyYear(catalogue.dm, first, "Alfa", 2023).ok());
-    ASSERT_TRUE(registerCompanyYear(catalogue.dm, first, "Alfa", 2024).ok());
+    IzborFirme selection{catalogue.dm};
+    TFormIzborFirme window{selection, "Tarvo", "T"};
+};
 
-    IzborFirme selection(catalogue.dm);
-    TFormIzborFirme window(selection, "Tarvo", "T");
+TEST_F(IzborFirmeWindow, ListsCompaniesAndEnterOnTheListConfirms) {
     EXPECT_EQ(window.windowTitle(), "IZBOR FIRME ZA RAD (Tarvo-T)");
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -44,13 +51,7 @@ TEST(IzborFirmeWindow, ListsCompaniesAndEnterOnTheListConfirms) {
 }
 
 // The menus work on the year shown in "Poslovna godina", not on the company's current year.
-TEST(IzborFirmeWindow, MenusTakeTheYearShown) {
-    test::TestCatalogue catalogue;
-    const int id = test::uniqueCompanyId();
-    ASSERT_TRUE(registerCompanyYear(catalogue.dm, id, "Beta", 2023).ok());
-    ASSERT_TRUE(registerCompanyYear(catalogue.dm, id, "Beta", 2024).ok());
-    IzborFirme selection(catalogue.dm);
-    TFormIzborFirme window(selection, "Tarvo", "T");
+TEST_F(IzborFirmeWindow, MenusTakeTheYearShown) {
     const QString item = QString::fromUtf8("Arhiviranje podataka trenutno odabrane firme");
     std::optional<TFirma> chosen;
     window.setMenuHandler("Arhiviranje podataka/" + item, [&] { chosen = selection.confirm(); });
@@ -63,7 +64,7 @@ TEST(IzborFirmeWindow, MenusTakeTheYearShown) {
         if (action->text() == item) action->trigger();
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->godina, 2023);
-    EXPECT_EQ(chosen->db_fin, "finansije_" + std::to_string(id) + "_2023");
+    EXPECT_EQ(chosen->db_fin, "finansije_" + std::to_string(first) + "_2023");
 }
 
 }  // namespace
