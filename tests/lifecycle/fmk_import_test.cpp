@@ -249,9 +249,9 @@ TEST_F(FmkImport, AnAmountItsColumnCannotHoldIsRefusedAndChangesNothing) {
 // The package changed table by table and written to a folder of its own.
 class ChangedFmkImport : public FmkImport {
 protected:
-    test::FmkTableSpec& table(const std::string& file) {
-        for (test::FmkTableSpec& spec : tables)
-            if (spec.path.ends_with(file)) return spec;
+    test::FmkDbfTable& table(const std::string& file) {
+        for (test::FmkDbfTable& candidate : tables)
+            if (candidate.path.ends_with(file)) return candidate;
         throw std::runtime_error("no table " + file);
     }
     fs::path write() {
@@ -260,7 +260,7 @@ protected:
         return to;
     }
 
-    std::vector<test::FmkTableSpec> tables = package.tables({});
+    std::vector<test::FmkDbfTable> tables = package.tables({});
 };
 
 TEST_F(ChangedFmkImport, LinesWithoutTheirVoucherAndUnbalancedVouchersAreNamedInTheLog) {
@@ -317,8 +317,8 @@ TEST_F(FmkImport, ARefreshThatWouldDeleteInTheOriginalStopsTheRunBeforeAnything)
 TEST_F(FmkImport, SharedCodeTablesServeEveryCompanyOfThePass) {
     const fs::path shared = folder() / "zajednicki";
     package.write(shared, {1, "", true});
-    std::vector<test::FmkTableSpec> second = package.tables({2, "", true});
-    std::erase_if(second, [](const test::FmkTableSpec& table) { return table.path.starts_with("SIF"); });
+    std::vector<test::FmkDbfTable> second = package.tables({2, "", true});
+    std::erase_if(second, [](const test::FmkDbfTable& table) { return table.path.starts_with("SIF"); });
     test::writeDbfTables(shared, second);
     const int secondCompany = company % 99999 + 1;
     const FmkImportResult result = run(shared, false, [&](FmkImportOptions& options) {

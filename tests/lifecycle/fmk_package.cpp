@@ -31,8 +31,8 @@ const std::vector<FmkLine> kLines = {
 
 }  // namespace
 
-std::vector<FmkTableSpec> FmkPackage::tables(const Layout& layout) const {
-    std::vector<FmkTableSpec> tables = {
+std::vector<FmkDbfTable> FmkPackage::tables(const Layout& layout) const {
+    std::vector<FmkDbfTable> tables = {
         {"SIF1/KONTO.DBF",
          "ID C(7); NAZ C(57)",
          {{"1000", "Žiro-račun"}, {"2110", "Kupci u zemlji"}, {"4320", "Dobavljači"}, {"6500", "Prihodi od prodaje"}}},
@@ -54,7 +54,7 @@ std::vector<FmkTableSpec> FmkPackage::tables(const Layout& layout) const {
           {"10", "20", "0001", "20120203", "300.25", "300.25"},
           {"10", "10", "0002", "20120310", "200.10", "200.10"}}},
     };
-    FmkTableSpec suban{"FIN/KUM1/suban.DBF",
+    FmkDbfTable suban{"FIN/KUM1/suban.DBF",
                        "IDFIRMA C(2); IDKONTO C(7); IDPARTNER C(6); IDVN C(2); BRNAL C(4); RBR C(4); BRDOK C(10); "
                        "DATDOK D; D_P C(1); IZNOSBHD N(17,2); OPIS C(40)",
                        {}};
@@ -64,7 +64,7 @@ std::vector<FmkTableSpec> FmkPackage::tables(const Layout& layout) const {
     tables.push_back(suban);
     const std::string n = std::to_string(layout.company);
     const std::string year = layout.year.empty() ? "" : layout.year + "/";
-    for (FmkTableSpec& table : tables) {
+    for (FmkDbfTable& table : tables) {
         const size_t slash = table.path.rfind('/');
         std::string folder = table.path.substr(0, slash);
         const std::string file = table.path.substr(slash + 1);
@@ -82,10 +82,10 @@ void FmkPackage::write(const std::filesystem::path& folder, const Layout& layout
     writeDbfTables(folder, tables(layout));
 }
 
-void writeDbfTables(const std::filesystem::path& folder, const std::vector<FmkTableSpec>& tables) {
+void writeDbfTables(const std::filesystem::path& folder, const std::vector<FmkDbfTable>& tables) {
     std::string text = "[";
     for (size_t t = 0; t < tables.size(); ++t) {
-        const FmkTableSpec& table = tables[t];
+        const FmkDbfTable& table = tables[t];
         text += (t ? "," : "") + std::string("{\"path\":") + json((folder / table.path).string()) +
                 ",\"fields\":" + json(table.fields) + ",\"codepage\":" + json(table.codepage) + ",\"records\":[";
         for (size_t r = 0; r < table.records.size(); ++r) {

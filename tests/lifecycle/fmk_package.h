@@ -8,7 +8,7 @@
 
 namespace tarvo::test {
 
-struct FmkTableSpec {
+struct FmkDbfTable {
     std::string path;    // relative to the package's folder
     std::string fields;  // "ID C(7); NAZ C(57)"
     std::vector<std::vector<std::string>> records;
@@ -32,13 +32,13 @@ struct FmkPackage {
     static constexpr const char* kCompanyName = "Trgovina Đurđević d.o.o.";
     using Layout = FmkLayout;
     // The company name's pieces lie in the file deliberately out of `rbr` order.
-    std::vector<FmkTableSpec> tables(const Layout& layout) const;
+    std::vector<FmkDbfTable> tables(const Layout& layout) const;
     const std::vector<FmkLine>& lines() const;
     // Writes the tables below `folder`; the tables' file names vary in case.
     void write(const std::filesystem::path& folder, const Layout& layout = {}) const;
 };
 
 // Writes tables with python3-dbf; a failure is a test failure.
-void writeDbfTables(const std::filesystem::path& folder, const std::vector<FmkTableSpec>& tables);
+void writeDbfTables(const std::filesystem::path& folder, const std::vector<FmkDbfTable>& tables);
 
 }  // namespace tarvo::test
